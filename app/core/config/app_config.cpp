@@ -1,0 +1,34 @@
+#include "core/config/app_config.h"
+
+#include "core/config/build_config.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr auto kDefaultSttUrl = "wss://api.deepgram.com";
+constexpr auto kDefaultLlmGatewayUrl = "https://openrouter.ai/api";
+
+// Origins are joined with paths such as "/stt-token", so a trailing slash would double up.
+QString originFrom(const QProcessEnvironment &environment, const char *variable, const char *fallback)
+{
+    QString value = environment.value(QLatin1String(variable), QString::fromUtf8(fallback)).trimmed();
+    while (value.endsWith(QLatin1Char('/')))
+        value.chop(1);
+    return value;
+}
+
+} // namespace
+
+AppConfig AppConfig::fromEnvironment(const QProcessEnvironment &environment)
+{
+    return {
+        .version = QString::fromUtf8(build::kVersion),
+        .backendUrl = originFrom(environment, "ORVANE_BACKEND_URL", build::kBackendUrl),
+        .releaseFeedUrl = originFrom(environment, "ORVANE_RELEASE_FEED_URL", build::kReleaseFeedUrl),
+        .sttUrl = originFrom(environment, "ORVANE_STT_URL", kDefaultSttUrl),
+        .llmGatewayUrl = originFrom(environment, "ORVANE_LLM_GATEWAY_URL", kDefaultLlmGatewayUrl),
+    };
+}
+
+} // namespace orvane

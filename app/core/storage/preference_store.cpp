@@ -1,0 +1,224 @@
+#include "core/storage/preference_store.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace orvane {
+
+namespace {
+
+constexpr auto kBoolKind = "bool";
+constexpr auto kTextKind = "text";
+
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("orvane-preferences-%1").arg(++counter);
+}
+
+// Runs one statement; false (with the driver's text in `error`) when it fails.
+bool exec(QSqlDatabase &db, const QString &sql, QString *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+// SQLite's quick check; a file that is not a database at all fails it too.
+bool passesIntegrityCheck(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
+        *error = check.lastError().text();
+        return false;
+    }
+    if (const QString verdict = check.value(0).toString(); verdict != QLatin1String("ok")) {
+        *error = verdict;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct PreferenceStore::Row
+{
+    QString kind;
+    QVariant value;
+};
+
+PreferenceStore::PreferenceStore(QString path, std::shared_ptr<AppLogger> logger,
+                                 std::shared_ptr<const Clock> clock)
+    : path_(std::move(path))
+    , connectionName_(nextConnectionName())
+    , logger_(std::move(logger))
+    , clock_(std::move(clock))
+{
+    if (path_.isEmpty()) {
+        logger_->error(
+            QStringLiteral("Preferences: the application data folder is unknown; settings will not be "
+                           "saved this session"));
+        return;
+    }
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QString failure = openDatabase();
+    if (failure.isEmpty())
+        return;
+    if (QFile::exists(path_)) {
+        setAsideUnreadableFile(failure);
+        failure = openDatabase();
+        if (failure.isEmpty())
+            return;
+    }
+    logger_->error(
+        QStringLiteral("Preferences: cannot open %1; settings will not be saved this session").arg(path_),
+        failure);
+}
+
+PreferenceStore::~PreferenceStore()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QString PreferenceStore::openDatabase()
+{
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+        ? QSqlDatabase::database(connectionName_, false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db.setDatabaseName(path_);
+    if (!db.open())
+        return db.lastError().text();
+    // Check before changing anything, so a file that is set aside keeps every byte it had.
+    QString error;
+    const bool usable = passesIntegrityCheck(db, &error)
+        && (!db.tables().contains(QStringLiteral("preferences"))
+            || exec(db, QStringLiteral("SELECT key, kind, value FROM preferences LIMIT 1"), &error))
+        && exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), &error)
+        && exec(db, QStringLiteral("PRAGMA synchronous=FULL"), &error)
+        && exec(db,
+                QStringLiteral("CREATE TABLE IF NOT EXISTS preferences ("
+                               "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)"),
+                &error);
+    if (!usable) {
+        db.close();
+        return error;
+    }
+    open_ = true;
+    return {};
+}
+
+void PreferenceStore::setAsideUnreadableFile(const QString &reason)
+{
+    const QString stamp = toDateTime(clock_->wallNow()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString aside = path_ + QStringLiteral(".unreadable-") + stamp;
+    bool moved = QFile::rename(path_, aside);
+    for (const auto *suffix : {"-wal", "-shm"}) {
+        const QString sibling = path_ + QLatin1String(suffix);
+        if (QFile::exists(sibling))
+            moved = QFile::rename(sibling, aside + QLatin1String(suffix)) && moved;
+    }
+    logger_->error(
+        QStringLiteral("Preferences: %1 is unreadable (%2); %3 and starting with empty settings")
+            .arg(path_, reason,
+                 moved ? QStringLiteral("moved it to ") + aside : QStringLiteral("could not move it")));
+}
+
+void PreferenceStore::requireOpen(const char *operation) const
+{
+    if (!open_)
+        throw PreferenceStoreError(QStringLiteral("cannot %1: the preference store at %2 is not open")
+                                       .arg(QLatin1String(operation), path_)
+                                       .toStdString());
+}
+
+std::optional<PreferenceStore::Row> PreferenceStore::readRow(const QString &key) const
+{
+    if (!open_)
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.prepare(QStringLiteral("SELECT kind, value FROM preferences WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec())
+        throw PreferenceStoreError(
+            QStringLiteral("cannot read %1: %2").arg(key, query.lastError().text()).toStdString());
+    if (!query.next())
+        return std::nullopt;
+    return Row{query.value(0).toString(), query.value(1)};
+}
+
+void PreferenceStore::writeRow(const QString &key, const char *kind, const QVariant &value)
+{
+    requireOpen("save a setting");
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?, ?, ?)"));
+    query.addBindValue(key);
+    query.addBindValue(QLatin1String(kind));
+    query.addBindValue(value);
+    if (!query.exec())
+        throw PreferenceStoreError(
+            QStringLiteral("cannot save %1: %2").arg(key, query.lastError().text()).toStdString());
+}
+
+std::optional<bool> PreferenceStore::getBool(const QString &key) const
+{
+    const auto row = readRow(key);
+    if (!row)
+        return std::nullopt;
+    if (row->kind != QLatin1String(kBoolKind))
+        throw PreferenceTypeError(
+            QStringLiteral("preference %1 holds %2, not a boolean").arg(key, row->kind).toStdString());
+    return row->value.toLongLong() != 0;
+}
+
+std::optional<QString> PreferenceStore::getText(const QString &key) const
+{
+    const auto row = readRow(key);
+    if (!row)
+        return std::nullopt;
+    if (row->kind != QLatin1String(kTextKind))
+        throw PreferenceTypeError(
+            QStringLiteral("preference %1 holds %2, not text").arg(key, row->kind).toStdString());
+    return row->value.toString();
+}
+
+bool PreferenceStore::contains(const QString &key) const
+{
+    return readRow(key).has_value();
+}
+
+void PreferenceStore::setBool(const QString &key, bool value)
+{
+    writeRow(key, kBoolKind, QVariant(value ? 1 : 0));
+}
+
+void PreferenceStore::setText(const QString &key, const QString &value)
+{
+    writeRow(key, kTextKind, QVariant(value));
+}
+
+void PreferenceStore::remove(const QString &key)
+{
+    requireOpen("remove a setting");
+    QSqlQuery query(QSqlDatabase::database(connectionName_, false));
+    query.prepare(QStringLiteral("DELETE FROM preferences WHERE key = ?"));
+    query.addBindValue(key);
+    if (!query.exec())
+        throw PreferenceStoreError(
+            QStringLiteral("cannot remove %1: %2").arg(key, query.lastError().text()).toStdString());
+}
+
+} // namespace orvane

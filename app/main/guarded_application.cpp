@@ -1,0 +1,26 @@
+#include "main/guarded_application.h"
+
+#include "core/config/build_config.h"
+#include "core/errors/uncaught_errors.h"
+
+namespace orvane {
+
+GuardedApplication::GuardedApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    // Only the application name: the data folder becomes ~/.local/share/Orvane.
+    setApplicationName(QStringLiteral("Orvane"));
+    setApplicationVersion(QString::fromUtf8(build::kVersion));
+}
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        UncaughtErrors::report(std::current_exception(), UncaughtErrors::kEventHandlerSource);
+        return false;
+    }
+}
+
+} // namespace orvane
