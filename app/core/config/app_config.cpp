@@ -28,6 +28,8 @@ AppConfig AppConfig::fromEnvironment(const QProcessEnvironment &environment)
         .releaseFeedUrl = originFrom(environment, "ORVANE_RELEASE_FEED_URL", build::kReleaseFeedUrl),
         .sttUrl = originFrom(environment, "ORVANE_STT_URL", kDefaultSttUrl),
         .llmGatewayUrl = originFrom(environment, "ORVANE_LLM_GATEWAY_URL", kDefaultLlmGatewayUrl),
+        .deepgramApiKey = environment.value(QStringLiteral("ORVANE_DEEPGRAM_API_KEY")).trimmed(),
+        .llmApiKey = environment.value(QStringLiteral("ORVANE_LLM_API_KEY")).trimmed(),
     };
 }
 

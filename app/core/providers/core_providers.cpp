@@ -47,4 +47,20 @@ const Provider<PreferenceStore> preferenceStoreProvider{
                                                  ref.watch(loggerProvider), ref.watch(clockProvider));
     }};
 
+const Provider<QString> deepgramApiKeyProvider{
+    "deepgramApiKeyProvider",
+    [](ProviderRef &ref) { return std::make_shared<QString>(ref.watch(appConfigProvider)->deepgramApiKey); }};
+
+const Provider<QString> llmApiKeyProvider{
+    "llmApiKeyProvider",
+    [](ProviderRef &ref) { return std::make_shared<QString>(ref.watch(appConfigProvider)->llmApiKey); }};
+
+// Nobody can sign in until the account service exists, so there is never a token yet and requests go
+// without one.
+const Provider<AccessTokenGetter> accessTokenGetterProvider{
+    "accessTokenGetterProvider", [](ProviderRef &) {
+        return std::make_shared<AccessTokenGetter>(
+            []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    }};
+
 } // namespace orvane

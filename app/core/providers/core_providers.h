@@ -7,6 +7,11 @@
 #include "core/storage/preference_store.h"
 #include "core/utils/clock.h"
 
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
 namespace orvane {
 
 // The per-user application data folder (~/.local/share/Orvane); empty when the platform cannot say.
@@ -19,5 +24,13 @@ extern const Provider<QString> workerUrlProvider;
 extern const Provider<AppLogger> loggerProvider;
 extern const Provider<ErrorReporter> errorReporterProvider;
 extern const Provider<PreferenceStore> preferenceStoreProvider;
+
+// Keys for calling the recognition service and the language-model gateway directly; empty means none.
+extern const Provider<QString> deepgramApiKeyProvider;
+extern const Provider<QString> llmApiKeyProvider;
+
+// Yields the signed-in account's access token, fetched anew at each call, or nothing.
+using AccessTokenGetter = std::function<QCoro::Task<std::optional<QString>>()>;
+extern const Provider<AccessTokenGetter> accessTokenGetterProvider;
 
 } // namespace orvane
