@@ -1,0 +1,10 @@
+#include "services/llm/llm_http_error.h"
+
+namespace orvane {
+
+LlmHttpError::LlmHttpError(QString message)
+    : AppError(std::move(message), QStringLiteral("The language model could not be reached."))
+{
+}
+
+} // namespace orvane
