@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/models/ai_toggles.h"
+#include "core/providers/provider_container.h"
+
+#include <QString>
+
+namespace orvane {
+
+// Loads the stored dictation preferences into the settings cells at start-up and writes changes back,
+// one preference key per value. Every call obtains the preference store afresh from the container. Calls
+// are synchronous: the value is stored when a save returns, and a save throws PreferenceStoreError when
+// the store cannot write (the cell keeps the value the caller set).
+class SettingsPersistence
+{
+public:
+    static inline const QString kRemoveFillersKey = QStringLiteral("orvane_toggle_removeFillers");
+    static inline const QString kFixGrammarKey = QStringLiteral("orvane_toggle_fixGrammar");
+    static inline const QString kRestructureKey = QStringLiteral("orvane_toggle_restructure");
+    static inline const QString kFormatForContextKey = QStringLiteral("orvane_toggle_formatForContext");
+    static inline const QString kCustomInstructionsKey = QStringLiteral("orvane_customInstructions");
+    static inline const QString kLanguageKey = QStringLiteral("orvane_language");
+    static inline const QString kDefaultLanguage = QStringLiteral("en");
+
+    explicit SettingsPersistence(ProviderContainer &container);
+
+    // Fills aiTogglesProvider, customInstructionsProvider and sttLanguageProvider from storage; an absent
+    // key keeps its default. Never throws: when anything fails the three cells get their defaults and a
+    // warning is logged.
+    void load();
+    // Writes the four switches, in the order removeFillers, fixGrammar, restructure, formatForContext.
+    void saveToggles(const AiToggles &toggles);
+    void saveCustomInstructions(const QString &text);
+    void saveLanguage(const QString &code);
+
+private:
+    ProviderContainer &container_;
+};
+
+} // namespace orvane

@@ -1,0 +1,24 @@
+#include "features/settings/state/settings_providers.h"
+
+namespace orvane {
+
+const StateProvider<QString> sttLanguageProvider{
+    "sttLanguageProvider", [](ProviderRef &) { return SettingsPersistence::kDefaultLanguage; }};
+
+const StateProvider<QString> customInstructionsProvider{"customInstructionsProvider",
+                                                        [](ProviderRef &) { return QString(); }};
+
+const StateProvider<AiToggles> aiTogglesProvider{"aiTogglesProvider",
+                                                 [](ProviderRef &) { return kDefaultAiToggles; }};
+
+const StateProvider<std::optional<QString>> selectedMicIdProvider{
+    "selectedMicIdProvider", [](ProviderRef &) { return std::optional<QString>(); }};
+
+const StateProvider<std::optional<QString>> selectedMicLabelProvider{
+    "selectedMicLabelProvider", [](ProviderRef &) { return std::optional<QString>(); }};
+
+const Provider<SettingsPersistence> settingsPersistenceProvider{
+    "settingsPersistenceProvider",
+    [](ProviderRef &ref) { return std::make_shared<SettingsPersistence>(ref.container()); }};
+
+} // namespace orvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "features/snippets/data/snippet.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace orvane {
+
+// The snippets the user keeps, in the order they were added.
+struct SnippetsState
+{
+    static constexpr qsizetype kMaxSnippets = 50;
+
+    QList<Snippet> snippets{};
+    bool isLoading = false;
+    // The latest failure to save; once set it stays.
+    std::optional<QString> error{};
+
+    bool isAtLimit() const { return snippets.size() >= kMaxSnippets; }
+
+    struct Changes
+    {
+        std::optional<QList<Snippet>> snippets{};
+        std::optional<bool> isLoading{};
+        std::optional<QString> error{};
+    };
+
+    SnippetsState copyWith(const Changes &changes) const
+    {
+        return {changes.snippets.value_or(snippets), changes.isLoading.value_or(isLoading),
+                changes.error ? changes.error : error};
+    }
+
+    friend bool operator==(const SnippetsState &, const SnippetsState &) = default;
+};
+
+} // namespace orvane
