@@ -1,4 +1,5 @@
 #include "app_delegate.h"
+#include "desktop_integration.h"
 #include "main_window.h"
 
 #include "core/channels/binary_messenger.h"
@@ -8,10 +9,11 @@
 int main(int argc, char **argv)
 {
     orvane::GuardedApplication application(argc, argv);
-    orvane::AppDelegate delegate(application);
-    orvane::MainWindow window;
     // The runner's end of the channels stays alive for the whole process; the native desktop
-    // integration installs its handlers on it.
+    // integration installs its handlers on it once, before the app starts calling.
     const auto [appMessenger, runnerMessenger] = orvane::BinaryMessenger::createPair();
+    orvane::AppDelegate delegate(application, runnerMessenger);
+    orvane::MainWindow window;
+    const orvane::DesktopIntegration desktop(runnerMessenger);
     return orvane::runApp(application, {.windowManager = &window, .messenger = appMessenger});
 }

@@ -1,0 +1,240 @@
+#include "paste_simulator.h"
+
+#include "clipboard_fetch_monitor.h"
+#include "desktop_input.h"
+#include "grapheme_clusters.h"
+#include "window_system.h"
+
+#include "core/logging/app_logger.h"
+
+#include <QCoroTimer>
+
+#include <array>
+
+namespace orvane {
+
+namespace {
+
+const QString kPasteChord = QStringLiteral("ctrl+v");
+const QString kTerminalPasteChord = QStringLiteral("ctrl+shift+v");
+
+// Terminal emulators take Ctrl+V as a control character; they paste on Ctrl+Shift+V. Matched against
+// both parts of WM_CLASS, ignoring case.
+const std::array kTerminalClasses{
+    QStringLiteral("xterm"),      QStringLiteral("urxvt"),          QStringLiteral("gnome-terminal"),
+    QStringLiteral("konsole"),    QStringLiteral("alacritty"),      QStringLiteral("kitty"),
+    QStringLiteral("foot"),       QStringLiteral("wezterm"),        QStringLiteral("tilix"),
+    QStringLiteral("terminator"), QStringLiteral("xfce4-terminal"), QStringLiteral("org.wezfurlong.wezterm"),
+};
+
+QString chordLabel(const QString &chord)
+{
+    return chord == kTerminalPasteChord ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V");
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool isSameApp(const WindowInfo &front, const WindowInfo &wanted)
+{
+    return front.id == wanted.id || (wanted.pid > 0 && front.pid == wanted.pid);
+}
+
+} // namespace
+
+PasteSimulator::PasteSimulator(WindowSystem &windows, DesktopInput &input, ClipboardFetchMonitor &clipboard,
+                               std::shared_ptr<AppLogger> log, qint64 ownPid)
+    : windows_(windows)
+    , input_(input)
+    , clipboard_(clipboard)
+    , log_(std::move(log))
+    , ownPid_(ownPid)
+{
+}
+
+bool PasteSimulator::isTerminalEmulator(const WindowInfo &window)
+{
+    for (const QString &terminal : kTerminalClasses) {
+        if (window.className.compare(terminal, Qt::CaseInsensitive) == 0
+            || window.instanceName.compare(terminal, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::optional<WindowInfo> PasteSimulator::captureFrontmostApp()
+{
+    std::optional<WindowInfo> chosen;
+    const auto active = windows_.activeWindow();
+    if (active && active->pid != ownPid_) {
+        chosen = active;
+    } else {
+        // Our own window is in front (the main window, say): the user's application is the topmost
+        // normal window of any other process.
+        for (const WindowInfo &window : windows_.normalWindowsTopDown()) {
+            if (window.pid != ownPid_) {
+                chosen = window;
+                break;
+            }
+        }
+    }
+    previousApp_ = chosen;
+    ++captureCount_;
+    const QString name = chosen && !chosen->displayName().isEmpty() ? chosen->displayName() : "nil";
+    const qint64 pid = chosen ? chosen->pid : -1;
+    log(QStringLiteral("[Orvane] Captured frontmost app: %1 (pid: %2)").arg(name).arg(pid));
+    return chosen;
+}
+
+QCoro::Task<> PasteSimulator::restorePreviousApp()
+{
+    co_await restore(previousApp_);
+}
+
+QCoro::Task<> PasteSimulator::restore(std::optional<WindowInfo> target)
+{
+    if (!target) {
+        log(QStringLiteral("[Orvane] No previous app to restore"));
+        co_return;
+    }
+    const QString name = target->displayName().isEmpty() ? QStringLiteral("?") : target->displayName();
+    log(QStringLiteral("[Orvane] Restoring app: %1 (pid: %2)").arg(name).arg(target->pid));
+    co_await input_.activate(target->id);
+    for (int attempt = 1; attempt <= kRestoreAttempts; ++attempt) {
+        co_await QCoro::sleepFor(kRestorePollInterval);
+        const auto front = windows_.activeWindow();
+        if (front && isSameApp(*front, *target)) {
+            log(QStringLiteral("[Orvane] App restored after %1 attempts (%2ms)")
+                    .arg(attempt)
+                    .arg(attempt * kRestorePollInterval.count()));
+            co_await QCoro::sleepFor(kRestoreSettle);
+            co_return;
+        }
+        co_await input_.activate(target->id);
+    }
+    const auto front = windows_.activeWindow();
+    const QString frontName = front && !front->displayName().isEmpty() ? front->displayName() : "nil";
+    warn(QStringLiteral("[Orvane] WARNING: Failed to restore app. Current front: %1").arg(frontName));
+    co_await QCoro::sleepFor(kRestoreSettle);
+}
+
+QCoro::Task<> PasteSimulator::waitForKeysUpAndReleaseModifiers()
+{
+    // While a grabbed hotkey is down the keyboard grab is ours: keys we send would come back to us
+    // instead of reaching the target.
+    if (co_await input_.nonModifierKeyHeld()) {
+        log(QStringLiteral("[Orvane] Waiting for held keys to be released"));
+        const int polls = static_cast<int>(kKeysUpWaitLimit / kKeysUpPollInterval);
+        bool held = true;
+        for (int poll = 0; poll < polls && held; ++poll) {
+            co_await QCoro::sleepFor(kKeysUpPollInterval);
+            held = co_await input_.nonModifierKeyHeld();
+        }
+        if (held)
+            warn(QStringLiteral("[Orvane] WARNING: Keys still held after %1ms; sending anyway")
+                     .arg(kKeysUpWaitLimit.count()));
+    }
+    // A Shift the user still holds would turn Ctrl+V into Ctrl+Shift+V.
+    const QStringList released = co_await input_.releaseHeldModifiers();
+    if (!released.isEmpty())
+        log(QStringLiteral("[Orvane] Released held modifiers: %1").arg(released.join(QStringLiteral(", "))));
+}
+
+QCoro::Task<bool> PasteSimulator::simulatePaste()
+{
+    co_await waitForKeysUpAndReleaseModifiers();
+    const auto front = windows_.activeWindow();
+    const QString chord = front && isTerminalEmulator(*front) ? kTerminalPasteChord : kPasteChord;
+    const QString label = chordLabel(chord);
+    const QString frontName = front && !front->displayName().isEmpty() ? front->displayName() : "nil";
+    const bool ours = clipboard_.ownsClipboard();
+    const quint64 mark = clipboard_.fetchCount();
+    log(QStringLiteral("[Orvane] Posting %1 keyDown + keyUp (front: %2)").arg(label, frontName));
+    const bool sent = co_await input_.sendChord(chord);
+    co_await input_.restoreCapsLock();
+    if (!sent) {
+        warn(QStringLiteral("[Orvane] Failed to send %1 through XTest").arg(label));
+        co_return false;
+    }
+    if (!ours) {
+        // Fetches go to whoever owns the clipboard, so nothing here can tell whether the chord arrived.
+        warn(QStringLiteral("[Orvane] Paste not confirmed: another program owns the clipboard"));
+        co_return false;
+    }
+    if (!co_await clipboard_.waitForFetchAfter(mark, kClipboardFetchLimit)) {
+        warn(QStringLiteral("[Orvane] Paste not confirmed: nothing fetched the clipboard within %1ms of %2")
+                 .arg(kClipboardFetchLimit.count())
+                 .arg(label));
+        co_return false;
+    }
+    log(QStringLiteral("[Orvane] Paste delivered: %1 fetched the clipboard after %2").arg(frontName, label));
+    co_return true;
+}
+
+QCoro::Task<bool> PasteSimulator::restoreAndPaste()
+{
+    const quint64 capture = captureCount_;
+    co_await restore(previousApp_);
+    const bool result = co_await simulatePaste();
+    forgetPreviousApp(capture);
+    log(QStringLiteral("[Orvane] simulatePaste returned: %1").arg(boolText(result)));
+    co_return result;
+}
+
+QCoro::Task<bool> PasteSimulator::typeText(QString text)
+{
+    if (text.isEmpty())
+        co_return true;
+    co_await waitForKeysUpAndReleaseModifiers();
+    int failures = 0;
+    for (const QString &cluster : graphemeClusters(text)) {
+        if (!co_await input_.typeText(cluster, kTypingDelayPerCharacter)) {
+            ++failures;
+            warn(QStringLiteral("[Orvane] Failed to type character"));
+        }
+    }
+    co_await input_.restoreCapsLock();
+    if (failures > 0) {
+        warn(QStringLiteral("[Orvane] typeText: %1 character(s) failed").arg(failures));
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> PasteSimulator::restoreAndType(QString text)
+{
+    const quint64 capture = captureCount_;
+    co_await restore(previousApp_);
+    const bool result = co_await typeText(std::move(text));
+    forgetPreviousApp(capture);
+    co_return result;
+}
+
+bool PasteSimulator::hasAccessibilityPermission()
+{
+    // X11 has no per-application trust: any client may send input. Without an X session (Wayland)
+    // nothing we send reaches other applications.
+    const bool trusted = input_.isAvailable();
+    log(QStringLiteral("[Orvane] Accessibility trusted: %1").arg(boolText(trusted)));
+    return trusted;
+}
+
+void PasteSimulator::forgetPreviousApp(quint64 usedCapture)
+{
+    if (captureCount_ == usedCapture)
+        previousApp_.reset();
+}
+
+void PasteSimulator::log(const QString &line)
+{
+    log_->info(line);
+}
+
+void PasteSimulator::warn(const QString &line)
+{
+    log_->warning(line);
+}
+
+} // namespace orvane

@@ -1,0 +1,262 @@
+#include "paste_simulator.h"
+
+#include "fakes/runner/fake_clipboard_fetch_monitor.h"
+#include "fakes/runner/fake_desktop_input.h"
+#include "fakes/runner/fake_window_system.h"
+#include "support/await_task.h"
+#include "support/recording_logger.h"
+
+#include <QCoroTask>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using test::FakeClipboardFetchMonitor;
+using test::FakeDesktopInput;
+using test::FakeWindowSystem;
+
+constexpr qint64 kOurPid = 100;
+
+const WindowInfo kOurWindow{
+    .id = 1, .instanceName = "orvane", .className = "Orvane", .title = "Orvane", .pid = kOurPid};
+const WindowInfo kEditor{
+    .id = 7, .instanceName = "kate", .className = "kate", .title = "notes.txt", .pid = 42};
+const WindowInfo kBrowser{
+    .id = 9, .instanceName = "Navigator", .className = "firefox", .title = "Web", .pid = 43};
+const WindowInfo kTerminal{
+    .id = 11, .instanceName = "xterm", .className = "XTerm", .title = "bash", .pid = 44};
+
+template<typename T>
+T run(QCoro::Task<T> task)
+{
+    return test::awaitTask(std::move(task));
+}
+
+class PasteSimulatorTest : public ::testing::Test
+{
+protected:
+    QStringList effects;
+    FakeWindowSystem windows;
+    FakeClipboardFetchMonitor clipboard{effects};
+    FakeDesktopInput input{effects, windows, clipboard};
+    std::shared_ptr<test::RecordingLogger> log = std::make_shared<test::RecordingLogger>();
+    PasteSimulator paste{windows, input, clipboard, log, kOurPid};
+
+    // The paste target remembered while the user's own window is in front, then focus elsewhere.
+    void rememberEditorThenFocusBrowser()
+    {
+        windows.stacking = {kEditor, kBrowser};
+        windows.active = kEditor;
+        paste.captureFrontmostApp();
+        windows.active = kBrowser;
+        log->entries.clear();
+    }
+};
+
+TEST_F(PasteSimulatorTest, CaptureSkipsOurOwnWindowAndTakesTheTopmostWindowOfAnotherProcess)
+{
+    struct Case
+    {
+        const char *what;
+        std::optional<WindowInfo> active;
+        QList<WindowInfo> stacking;
+        std::optional<WindowInfo> expected;
+        QString logLine;
+    };
+    const QList<Case> cases{
+        {"another app in front",
+         kBrowser,
+         {kBrowser, kEditor},
+         kBrowser,
+         "INFO [Orvane] Captured frontmost app: firefox (pid: 43)"},
+        {"our window in front",
+         kOurWindow,
+         {kOurWindow, kEditor, kBrowser},
+         kEditor,
+         "INFO [Orvane] Captured frontmost app: kate (pid: 42)"},
+        {"nothing active",
+         std::nullopt,
+         {kTerminal, kEditor},
+         kTerminal,
+         "INFO [Orvane] Captured frontmost app: XTerm (pid: 44)"},
+        {"only our window",
+         kOurWindow,
+         {kOurWindow},
+         std::nullopt,
+         "INFO [Orvane] Captured frontmost app: nil (pid: -1)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        windows.active = c.active;
+        windows.stacking = c.stacking;
+        log->entries.clear();
+        EXPECT_EQ(paste.captureFrontmostApp(), c.expected);
+        EXPECT_EQ(paste.previousApp(), c.expected);
+        EXPECT_EQ(log->entries, QStringList{c.logLine});
+    }
+}
+
+TEST_F(PasteSimulatorTest, RestoreAndPasteWaitsForKeysUpReleasesModifiersAndConfirmsByTheClipboardFetch)
+{
+    rememberEditorThenFocusBrowser();
+    input.activationsUntilFront = 2;
+    input.keyHeldChecks = 2;
+    input.heldModifiers = {"Shift_L"};
+
+    EXPECT_TRUE(run(paste.restoreAndPaste()));
+
+    EXPECT_EQ(effects,
+              (QStringList{"activate 7", "activate 7", "key held", "key held", "keys up", "release Shift_L",
+                           "chord ctrl+v", "restore caps lock", "wait for fetch"}));
+    EXPECT_EQ(log->entries,
+              (QStringList{
+                  "INFO [Orvane] Restoring app: kate (pid: 42)",
+                  "INFO [Orvane] App restored after 2 attempts (100ms)",
+                  "INFO [Orvane] Waiting for held keys to be released",
+                  "INFO [Orvane] Released held modifiers: Shift_L",
+                  "INFO [Orvane] Posting Ctrl+V keyDown + keyUp (front: kate)",
+                  "INFO [Orvane] Paste delivered: kate fetched the clipboard after Ctrl+V",
+                  "INFO [Orvane] simulatePaste returned: true",
+              }));
+    EXPECT_EQ(paste.previousApp(), std::nullopt);
+}
+
+TEST_F(PasteSimulatorTest, APasteNobodyFetchedIsReportedAsFailed)
+{
+    struct Case
+    {
+        const char *what;
+        bool targetReads;
+        bool weOwnTheClipboard;
+        bool chordSends;
+        QString warning;
+    };
+    const QList<Case> cases{
+        {"target ignores the chord", false, true, true,
+         "WARN [Orvane] Paste not confirmed: nothing fetched the clipboard within 1000ms of Ctrl+V"},
+        {"another program owns the clipboard", true, false, true,
+         "WARN [Orvane] Paste not confirmed: another program owns the clipboard"},
+        {"the chord could not be sent", true, true, false,
+         "WARN [Orvane] Failed to send Ctrl+V through XTest"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        windows.active = kEditor;
+        input.targetReadsClipboard = c.targetReads;
+        clipboard.owned = c.weOwnTheClipboard;
+        input.chordSends = c.chordSends;
+        log->entries.clear();
+
+        EXPECT_FALSE(run(paste.simulatePaste()));
+        EXPECT_EQ(log->withLevel("WARN"), QStringList{c.warning});
+    }
+}
+
+TEST_F(PasteSimulatorTest, TerminalEmulatorsGetCtrlShiftV)
+{
+    const QList<std::pair<WindowInfo, bool>> cases{
+        {kTerminal, true},
+        {{.instanceName = "urxvt", .className = "URxvt"}, true},
+        {{.instanceName = "gnome-terminal-server", .className = "Gnome-terminal"}, true},
+        {{.instanceName = "konsole", .className = "konsole"}, true},
+        {{.instanceName = "Alacritty", .className = "Alacritty"}, true},
+        {{.instanceName = "kitty", .className = "kitty"}, true},
+        {{.instanceName = "foot", .className = "foot"}, true},
+        {{.instanceName = "org.wezfurlong.wezterm", .className = "org.wezfurlong.wezterm"}, true},
+        {{.instanceName = "tilix", .className = "Tilix"}, true},
+        {{.instanceName = "terminator", .className = "Terminator"}, true},
+        {{.instanceName = "xfce4-terminal", .className = "Xfce4-terminal"}, true},
+        {kEditor, false},
+        {kBrowser, false},
+        {{.title = "xterm"}, false}, // a title is not a class
+    };
+    for (const auto &[window, terminal] : cases) {
+        SCOPED_TRACE(window.className.toStdString());
+        EXPECT_EQ(PasteSimulator::isTerminalEmulator(window), terminal);
+    }
+
+    windows.active = kTerminal;
+    EXPECT_TRUE(run(paste.simulatePaste()));
+    EXPECT_TRUE(effects.contains("chord ctrl+shift+v"));
+    EXPECT_TRUE(log->entries.contains("INFO [Orvane] Posting Ctrl+Shift+V keyDown + keyUp (front: XTerm)"));
+}
+
+TEST_F(PasteSimulatorTest, WithoutARememberedAppThePasteGoesToWhateverIsInFront)
+{
+    rememberEditorThenFocusBrowser();
+    EXPECT_TRUE(run(paste.restoreAndPaste()));
+    log->entries.clear();
+    effects.clear();
+
+    // The second paste has nothing left to restore.
+    EXPECT_TRUE(run(paste.restoreAndPaste()));
+    EXPECT_EQ(log->entries.first(), "INFO [Orvane] No previous app to restore");
+    EXPECT_FALSE(effects.join(' ').contains("activate"));
+    EXPECT_TRUE(effects.contains("chord ctrl+v"));
+}
+
+TEST_F(PasteSimulatorTest, ARestoreThatNeverSucceedsWarnsWithTheFrontAppAndStillPastes)
+{
+    rememberEditorThenFocusBrowser();
+    input.activationsUntilFront = 0; // the remembered window has gone
+
+    EXPECT_TRUE(run(paste.restoreAndPaste()));
+
+    EXPECT_EQ(effects.filter("activate").size(), 1 + PasteSimulator::kRestoreAttempts);
+    EXPECT_EQ(log->withLevel("WARN"),
+              QStringList{"WARN [Orvane] WARNING: Failed to restore app. Current front: firefox"});
+    EXPECT_TRUE(log->entries.contains("INFO [Orvane] Posting Ctrl+V keyDown + keyUp (front: firefox)"));
+}
+
+TEST_F(PasteSimulatorTest, ACaptureWhileAPasteIsUnderWayIsNotForgotten)
+{
+    rememberEditorThenFocusBrowser();
+    auto pasting = paste.restoreAndPaste();
+    // A new dictation starts while the previous one is still being pasted.
+    windows.active = kTerminal;
+    paste.captureFrontmostApp();
+    run(std::move(pasting));
+    EXPECT_EQ(paste.previousApp(), kTerminal);
+}
+
+TEST_F(PasteSimulatorTest, TypeTextSendsOneUserPerceivedCharacterAtATime)
+{
+    // An accented letter, then a thumbs-up with a skin-tone modifier (two code points, four UTF-16 units).
+    const QString text = QStringLiteral("é👍🏽");
+    EXPECT_TRUE(run(paste.typeText(text)));
+    EXPECT_EQ(effects.filter("type"),
+              (QStringList{"type é (1 units, 200ms)", "type 👍🏽 (4 units, 200ms)"}));
+    EXPECT_EQ(effects.last(), "restore caps lock");
+
+    effects.clear();
+    EXPECT_TRUE(run(paste.typeText(QString())));
+    EXPECT_TRUE(effects.isEmpty());
+
+    input.failingText = {QStringLiteral("é"), QStringLiteral("b")};
+    EXPECT_FALSE(run(paste.typeText(QStringLiteral("aébc"))));
+    EXPECT_EQ(log->withLevel("WARN").last(), "WARN [Orvane] typeText: 2 character(s) failed");
+}
+
+TEST_F(PasteSimulatorTest, RestoreAndTypeForgetsTheRememberedAppWhateverTheOutcome)
+{
+    rememberEditorThenFocusBrowser();
+    input.failingText = {QStringLiteral("x")};
+    EXPECT_FALSE(run(paste.restoreAndType(QStringLiteral("x"))));
+    EXPECT_EQ(paste.previousApp(), std::nullopt);
+    EXPECT_TRUE(log->entries.contains("INFO [Orvane] App restored after 1 attempts (50ms)"));
+}
+
+TEST_F(PasteSimulatorTest, AccessibilityIsGrantedExactlyWhenInputCanBeSent)
+{
+    EXPECT_TRUE(paste.hasAccessibilityPermission());
+    input.available = false;
+    EXPECT_FALSE(paste.hasAccessibilityPermission());
+    EXPECT_EQ(log->entries,
+              (QStringList{"INFO [Orvane] Accessibility trusted: true",
+                           "INFO [Orvane] Accessibility trusted: false"}));
+}
+
+} // namespace
+} // namespace orvane
