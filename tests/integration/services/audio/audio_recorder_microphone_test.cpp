@@ -4,7 +4,7 @@
 #include "services/audio/qt_audio_recorder_component.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
-#include "support/run_to_end.h"
+#include "support/await_task.h"
 
 #include "core/errors/app_error.h"
 

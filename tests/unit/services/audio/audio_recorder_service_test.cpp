@@ -5,7 +5,7 @@
 #include "services/audio/audio_recorder_service.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
-#include "support/run_to_end.h"
+#include "support/await_task.h"
 
 #include <QCoroTimer>
 

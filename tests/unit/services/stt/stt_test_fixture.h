@@ -8,7 +8,7 @@
 #include "support/event_loop.h"
 #include "support/fake_clock.h"
 #include "support/recording_logger.h"
-#include "support/run_to_end.h"
+#include "support/await_task.h"
 
 #include <gtest/gtest.h>
 
