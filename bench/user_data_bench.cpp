@@ -66,12 +66,15 @@ void BM_HistoryLoad(benchmark::State &state)
 {
     Bench bench;
     fillHistory(bench);
-    HistoryNotifier history(std::make_shared<HistoryRepository>(bench.store, bench.logger, bench.clock),
-                            bench.logger, bench.clock);
-    for (auto _ : state)
-        history.loadHistory();
-    if (history.state().records.size() != kFullHistory)
-        state.SkipWithError("the history did not load");
+    for (auto _ : state) {
+        // A repository of its own each time: the first load after start decodes; later reads of an
+        // unchanged text are answered from the repository's last known list.
+        const HistoryNotifier history(
+            std::make_shared<HistoryRepository>(bench.store, bench.logger, bench.clock), bench.logger,
+            bench.clock);
+        if (history.state().records.size() != kFullHistory)
+            state.SkipWithError("the history did not load");
+    }
 }
 BENCHMARK(BM_HistoryLoad)->Unit(benchmark::kMillisecond);
 
