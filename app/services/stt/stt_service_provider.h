@@ -1,12 +1,19 @@
 #pragma once
 
 #include "core/providers/provider.h"
+#include "services/stt/stt_engine.h"
 #include "services/stt/stt_service.h"
 
 namespace orvane {
 
-// The recognition client: always the streaming client, reaching the service directly or through the
-// backend worker as its configuration allows. The dictation session disposes it.
+// Which recognizer the configuration calls for (see chooseSttEngine).
+extern const Provider<SttEngine> sttEngineProvider;
+// The recognizer's name, for the main window.
+extern const Provider<QString> sttEngineNameProvider;
+
+// The recognition client: the streaming client, reaching the service directly or through the backend
+// worker as its configuration allows; or, with neither configured, the offline recognizer. The dictation
+// session disposes it.
 extern const Provider<SttService> sttServiceProvider;
 
 } // namespace orvane

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/logging/app_logger.h"
+#include "services/stt/completion_signal.h"
+#include "services/stt/stt_service.h"
+
+#include <QObject>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+
+namespace orvane {
+
+class LocalSttWorker;
+
+// Speech recognition on this machine, with no account and no network: an English pocketsphinx decoder on
+// a thread of its own, fed each chunk as it comes. Guesses arrive as interim results while the user
+// speaks, a final at each pause and at stop. The UI thread only posts work to the recognizer's thread
+// and receives its results queued; it never waits on the decoder.
+class LocalSttService final
+    : public QObject
+    , public SttService
+{
+    Q_OBJECT
+
+public:
+    struct Timeouts
+    {
+        // For the recognizer to work through the audio it was given and deliver the last final; audio
+        // is decoded several times faster than it is spoken, so this is a bound for a struggling machine.
+        std::chrono::milliseconds finish{5000};
+        // For the model to load (about a second on a laptop, reading some tens of megabytes).
+        std::chrono::milliseconds warmUp{30000};
+        // For the recognizer's thread to end at disposal.
+        std::chrono::milliseconds dispose{5000};
+    };
+
+    struct Options
+    {
+        std::shared_ptr<AppLogger> logger{};
+        // The folder of the English model (the pocketsphinx-en-us layout).
+        QString modelDir{};
+        Timeouts timeouts{};
+    };
+
+    static QString defaultModelDir();
+
+    explicit LocalSttService(Options options);
+    // Joins the recognizer's thread; after dispose() it has already ended.
+    ~LocalSttService() override;
+
+    std::shared_ptr<SttResultStream> startStreaming(std::optional<QStringList> vocabulary,
+                                                    QString language) override;
+    void addAudioData(const QByteArray &chunk) override;
+    QCoro::Task<> stopStreaming() override;
+    QCoro::Task<> warmUp(std::optional<QStringList> vocabulary, QString language) override;
+    QCoro::Task<> dispose() override;
+
+private:
+    template<typename Call>
+    void post(Call call);
+    // Waits at most `limit` for `signal`, logging `lateWarning` (the limit in ms for its %1) when it did
+    // not come; false when the service was destroyed meanwhile.
+    QCoro::Task<bool> waitOrWarn(std::shared_ptr<CompletionSignal> signal, std::chrono::milliseconds limit,
+                                 QString lateWarning);
+    void warnAboutLanguage(const QString &language);
+    void onInterim(quint64 dictation, const QString &text);
+    void onFinal(quint64 dictation, const QString &text);
+    void onFailed(quint64 dictation, const QString &error);
+    void onFinished(quint64 dictation);
+    void onPrepared(bool ready);
+    // The result stream of `dictation` while it is still the open one.
+    SttResultStream *openStream(quint64 dictation) const;
+    void endDictation();
+
+    const std::shared_ptr<AppLogger> logger_;
+    const Timeouts timeouts_;
+    const std::shared_ptr<std::atomic<quint64>> activeDictation_ = std::make_shared<std::atomic<quint64>>(0);
+    QThread thread_;
+    std::unique_ptr<LocalSttWorker> worker_;
+    std::shared_ptr<CompletionSignal> threadEnded_ = std::make_shared<CompletionSignal>();
+
+    quint64 lastDictation_ = 0;
+    quint64 dictation_ = 0;
+    std::shared_ptr<SttResultStream> stream_;
+    std::shared_ptr<CompletionSignal> finished_;
+    std::shared_ptr<CompletionSignal> prepared_;
+    bool ready_ = false;
+    bool languageWarned_ = false;
+    bool disposed_ = false;
+    qint64 chunks_ = 0;
+    qint64 bytes_ = 0;
+};
+
+} // namespace orvane

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "services/stt/local/local_stt_service.h"
+#include "support/await_task.h"
+#include "support/event_loop.h"
+#include "support/recording_logger.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace orvane::test {
+
+// Speech made by flite and resampled by sox to what the recorder delivers: 16 kHz mono 16-bit PCM.
+inline QByteArray synthesiseSpeech(const QString &text, const QString &voice = QStringLiteral("slt"))
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("speech.wav"));
+    const QString raw = dir.filePath(QStringLiteral("speech.raw"));
+    if (QProcess::execute(
+            QStringLiteral("flite"),
+            {QStringLiteral("-voice"), voice, QStringLiteral("-t"), text, QStringLiteral("-o"), wav})
+        != 0)
+        return {};
+    if (QProcess::execute(QStringLiteral("sox"),
+                          {wav, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
+                           QStringLiteral("16000"), QStringLiteral("-c"), QStringLiteral("1"),
+                           QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"),
+                           QStringLiteral("signed-integer"), QStringLiteral("-L"), raw})
+        != 0)
+        return {};
+    QFile file(raw);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Everything one result stream delivered, in order: "interim: ...", "final: ...", "error: ...", "done".
+struct StreamEvents
+{
+    QStringList events;
+
+    void listenTo(SttResultStream &stream)
+    {
+        QObject::connect(&stream, &SttResultStream::result, &stream, [this](const SttResult &r) {
+            events << (r.isFinal ? QStringLiteral("final: ") : QStringLiteral("interim: ")) + r.transcript;
+        });
+        QObject::connect(&stream, &SttResultStream::error, &stream,
+                         [this](const QString &e) { events << QStringLiteral("error: ") + e; });
+        QObject::connect(&stream, &SttResultStream::done, &stream,
+                         [this] { events << QStringLiteral("done"); });
+    }
+
+    QStringList withPrefix(const QString &prefix) const
+    {
+        QStringList found;
+        for (const QString &event : events) {
+            if (event.startsWith(prefix))
+                found << event.mid(prefix.size());
+        }
+        return found;
+    }
+    bool done() const { return events.contains(QStringLiteral("done")); }
+};
+
+// The offline recognizer over Debian's English model, with a recording logger.
+class LocalSttFixture : public ::testing::Test
+{
+protected:
+    // One sentence, spoken once for the whole suite; without trailing silence, so its final comes at stop.
+    static void SetUpTestSuite()
+    {
+        speech() = synthesiseSpeech(QStringLiteral("Please send me the report by the end of the day."));
+    }
+    static QByteArray &speech()
+    {
+        static QByteArray audio;
+        return audio;
+    }
+
+    void SetUp() override { ASSERT_FALSE(speech().isEmpty()) << "flite and sox make the test speech"; }
+
+    void TearDown() override
+    {
+        if (service)
+            runToEnd(service->dispose());
+        if (HasFailure())
+            std::cerr << "log:\n" << logger->entries.join('\n').toStdString() << std::endl;
+    }
+
+    LocalSttService &make(LocalSttService::Options options = {})
+    {
+        options.logger = logger;
+        // The sanitizer build on a shared machine decodes about as fast as speech is spoken; tests feed
+        // seconds of audio at once, so the stop waits for the whole backlog.
+        options.timeouts.finish = std::chrono::seconds(30);
+        service = std::make_unique<LocalSttService>(std::move(options));
+        return *service;
+    }
+
+    // Gives `audio` in 100 ms chunks, all at once (faster than it would be spoken).
+    void feed(const QByteArray &audio)
+    {
+        constexpr int kChunk = 3200;
+        for (qsizetype offset = 0; offset < audio.size(); offset += kChunk)
+            service->addAudioData(audio.mid(offset, kChunk));
+    }
+
+    std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+    std::unique_ptr<LocalSttService> service;
+};
+
+} // namespace orvane::test
