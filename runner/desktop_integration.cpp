@@ -8,6 +8,7 @@
 #include "paste_simulator.h"
 #include "platform/linux/x11_clipboard_fetch_monitor.h"
 #include "platform/linux/x11_fn_key_source.h"
+#include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/x11_window_system.h"
 #include "platform/linux/xdo_desktop_input.h"
 #include "stderr_logger.h"
@@ -44,6 +45,8 @@ struct DesktopIntegration::Parts
         , fnKeyMonitor(fnKeySource, log)
         , pasteHandler(messenger, paste, overlay, buttons)
         , fnKeyHandler(std::move(messenger), fnKeyMonitor)
+        // Offscreen and Wayland sessions have no X connection, and so no system-wide hotkeys.
+        , hotkeys(qtXcbConnection() ? std::make_unique<X11GlobalHotkeys>(*qtX11()) : nullptr)
     {
     }
 
@@ -58,6 +61,7 @@ struct DesktopIntegration::Parts
     FnKeyMonitor fnKeyMonitor;
     PasteChannelHandler pasteHandler;
     FnKeyChannelHandler fnKeyHandler;
+    std::unique_ptr<X11GlobalHotkeys> hotkeys;
 };
 
 DesktopIntegration::DesktopIntegration(std::shared_ptr<BinaryMessenger> runnerMessenger)
@@ -66,5 +70,10 @@ DesktopIntegration::DesktopIntegration(std::shared_ptr<BinaryMessenger> runnerMe
 }
 
 DesktopIntegration::~DesktopIntegration() = default;
+
+GlobalHotkeyComponent *DesktopIntegration::globalHotkeys() const
+{
+    return parts_->hotkeys.get();
+}
 
 } // namespace orvane

@@ -5,6 +5,7 @@
 namespace orvane {
 
 class BinaryMessenger;
+class GlobalHotkeyComponent;
 
 // Everything native the runner offers the app over the channels, built once at start on the runner's
 // end of the messenger and kept until the process ends: the paste simulator and the overlay on the
@@ -17,6 +18,9 @@ public:
 
     DesktopIntegration(const DesktopIntegration &) = delete;
     DesktopIntegration &operator=(const DesktopIntegration &) = delete;
+
+    // The system-wide hotkeys over the same X connection; null when the session is not an X11 one.
+    GlobalHotkeyComponent *globalHotkeys() const;
 
 private:
     struct Parts;

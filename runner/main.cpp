@@ -15,5 +15,7 @@ int main(int argc, char **argv)
     orvane::AppDelegate delegate(application, runnerMessenger);
     orvane::MainWindow window;
     const orvane::DesktopIntegration desktop(runnerMessenger);
-    return orvane::runApp(application, {.windowManager = &window, .messenger = appMessenger});
+    return orvane::runApp(
+        application,
+        {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()});
 }

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 #include <QStackedLayout>
+#include <QTimer>
 
 namespace orvane {
 
@@ -26,6 +27,16 @@ OrvaneApp::OrvaneApp(QWidget *parent)
     , screens_(new QStackedLayout(this))
 {
     screens_->addWidget(createLoadingPage());
+}
+
+void OrvaneApp::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (drawn_)
+        return;
+    drawn_ = true;
+    // After this frame is finished, not in the middle of it.
+    QTimer::singleShot(0, this, &OrvaneApp::firstFrameDrawn);
 }
 
 } // namespace orvane

@@ -14,8 +14,16 @@ class OrvaneApp final : public QWidget
 public:
     explicit OrvaneApp(QWidget *parent = nullptr);
 
+signals:
+    // Once, right after the first frame has been drawn.
+    void firstFrameDrawn();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QStackedLayout *screens_;
+    bool drawn_ = false;
 };
 
 } // namespace orvane

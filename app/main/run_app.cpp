@@ -1,13 +1,16 @@
 #include "main/run_app.h"
 
 #include "core/errors/uncaught_errors.h"
+#include "core/platform/platform_components_provider.h"
 #include "core/platform/window_manager.h"
 #include "core/providers/core_providers.h"
+#include "core/utils/detach.h"
+#include "main/main_screen_startup.h"
 #include "main/orvane_app.h"
 
 namespace orvane {
 
-void startApp(ProviderContainer &container, const PlatformComponents &components)
+OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &components)
 {
     // Read first, so that every later failure has somewhere to go.
     const auto reporter = container.read(errorReporterProvider);
@@ -16,21 +19,33 @@ void startApp(ProviderContainer &container, const PlatformComponents &components
             reporter->captureException(error, {{QStringLiteral("source"), source}}, stack);
         });
 
+    container.set(platformComponentsProvider, components);
     components.windowManager->setPreventClose(true);
-    components.windowManager->setRootView(new OrvaneApp);
+    auto *root = new OrvaneApp;
+    components.windowManager->setRootView(root);
     components.windowManager->show();
+    return *root;
 }
 
 int runApp(QApplication &application, const PlatformComponents &components)
 {
     ProviderContainer container;
+    MainScreenStartup startup(container);
     try {
-        startApp(container, components);
+        const OrvaneApp &root = startApp(container, components);
+        QObject::connect(
+            &root, &OrvaneApp::firstFrameDrawn, &root,
+            [&startup, &container] {
+                detach(startup.run(), container.read(loggerProvider),
+                       QStringLiteral("start the desktop services"));
+            },
+            Qt::SingleShotConnection);
     } catch (...) {
         UncaughtErrors::report(std::current_exception(), UncaughtErrors::kGuardedContextSource);
         return EXIT_FAILURE;
     }
     const int exitCode = application.exec();
+    startup.release();
     // The reporter dies with the container; anything later goes to stderr.
     UncaughtErrors::setHandler({});
     container.dispose();

@@ -5,6 +5,7 @@
 namespace orvane {
 
 class BinaryMessenger;
+class GlobalHotkeyComponent;
 class WindowManager;
 
 // What the runner hands the app at start: its implementations of the OS-specific components and its
@@ -13,6 +14,8 @@ struct PlatformComponents
 {
     WindowManager *windowManager = nullptr;
     std::shared_ptr<BinaryMessenger> messenger{};
+    // Null where the desktop offers no system-wide hotkeys (a session without X11 access).
+    GlobalHotkeyComponent *globalHotkeys = nullptr;
 };
 
 } // namespace orvane

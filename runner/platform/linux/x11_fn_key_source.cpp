@@ -1,5 +1,6 @@
 #include "x11_fn_key_source.h"
 
+#include "x11_key_event.h"
 #include "x11_resources.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@ namespace orvane {
 
 namespace {
 
-constexpr uint8_t kEventTypeMask = 0x7f;
 // Tried in this order: a real Fn keysym first, then the one many laptops' Fn key sends.
 constexpr const char *kFnKeysyms[] = {"XF86Fn", "XF86WakeUp"};
 
@@ -73,19 +73,13 @@ void X11FnKeySource::stop()
 
 bool X11FnKeySource::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
-    if (eventType != "xcb_generic_event_t")
-        return false;
-    const auto *event = static_cast<const xcb_generic_event_t *>(message);
-    const uint8_t type = event->response_type & kEventTypeMask;
-    if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
-        return false;
-    const auto *key = static_cast<const xcb_key_press_event_t *>(message);
-    if (key->detail != keycode_ || key->event != root_)
+    const auto *key = x11::keyEvent(eventType, message);
+    if (!key || key->detail != keycode_ || key->event != root_)
         return false;
     // Copied first: the handler may stop monitoring, which clears it.
     const KeyHandler handler = onKey_;
     if (handler)
-        handler(type == XCB_KEY_PRESS);
+        handler(x11::isPress(key));
     return true; // the grabbed key is ours alone
 }
 

@@ -1,0 +1,60 @@
+#include "features/transcription/state/transcription_providers.h"
+
+#include "core/providers/core_providers.h"
+#include "core/utils/detach.h"
+#include "features/dictionary/state/dictionary_providers.h"
+#include "features/history/state/history_providers.h"
+#include "features/notes/state/notes_providers.h"
+#include "features/settings/state/settings_providers.h"
+#include "features/snippets/state/snippets_providers.h"
+#include "services/audio/audio_recorder_provider.h"
+#include "services/clipboard/clipboard_service_provider.h"
+#include "services/llm/llm_providers.h"
+#include "services/overlay/dictation_overlay_provider.h"
+#include "services/stt/stt_service_provider.h"
+
+namespace orvane {
+
+const Provider<SessionSleep> sessionSleepProvider{
+    "sessionSleepProvider", [](ProviderRef &) { return std::make_shared<SessionSleep>(sleepOnEventLoop); }};
+
+const NotifierProvider<TranscriptionNotifier> transcriptionProvider{
+    "transcriptionProvider", [](ProviderRef &ref) {
+        TranscriptionNotifier::Collaborators collaborators{
+            .stt = ref.watch(sttServiceProvider),
+            .recorder = ref.watch(audioRecorderProvider),
+            .clipboard = ref.watch(clipboardServiceProvider),
+            .notes = ref.read(notesProvider),
+            .overlay = ref.watch(dictationOverlayProvider),
+            .llm = ref.watch(llmServiceProvider),
+            .logger = ref.watch(loggerProvider),
+            .history = ref.read(historyProvider),
+        };
+        // Settings are read when a dictation needs them, so a change applies to the next one without
+        // rebuilding the session.
+        ProviderContainer &container = ref.container();
+        TranscriptionSettings settings{
+            .language = [&container] { return container.read(sttLanguageProvider); },
+            .aiToggles = [&container] { return container.read(aiTogglesProvider); },
+            .customInstructions = [&container] { return container.read(customInstructionsProvider); },
+            .customVocabulary = [&container] { return *container.read(customVocabularyProvider); },
+            .snippets = [&container] { return *container.read(snippetListProvider); },
+            .microphoneId = [&container] { return container.read(selectedMicIdProvider); },
+        };
+        std::shared_ptr<AppLogger> logger = collaborators.logger;
+        auto notifier = std::make_shared<TranscriptionNotifier>(
+            std::move(collaborators), std::move(settings),
+            TranscriptionNotifier::Options{.sleep = *ref.watch(sessionSleepProvider)});
+        ref.onDispose([notifier, logger] {
+            notifier->dispose();
+            detach(notifier->cleanup(), logger, QStringLiteral("end the dictation session"));
+        });
+        return notifier;
+    }};
+
+// The hotkeys and the tray drive the session through this one controller.
+const Provider<SessionControls> sessionControlsProvider{
+    "sessionControlsProvider",
+    [](ProviderRef &ref) -> std::shared_ptr<SessionControls> { return ref.read(transcriptionProvider); }};
+
+} // namespace orvane

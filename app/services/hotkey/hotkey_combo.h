@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/platform/global_hotkey_component.h"
+
+#include <QString>
+
+namespace orvane {
+
+// One mode's hotkey: a physical key (its USB HID usage code) with the modifiers that must be held, or
+// the Fn key alone. Immutable value.
+struct HotkeyCombo
+{
+    static constexpr quint32 kFnKeyUsage = 0x12;
+
+    quint32 usbHidUsage = 0;
+    bool alt = false;
+    bool shift = false;
+    bool control = false;
+    bool meta = false;
+    // The Fn key alone; the other fields are then ignored.
+    bool isFnKey = false;
+
+    // The Fn (Globe) key, watched by the runner instead of registered as a hotkey.
+    static HotkeyCombo fnKey() { return {.usbHidUsage = kFnKeyUsage, .isFnKey = true}; }
+
+    // What the global-hotkey component registers.
+    HotkeyDefinition definition() const
+    {
+        return {.usbHidUsage = usbHidUsage, .alt = alt, .shift = shift, .control = control, .meta = meta};
+    }
+
+    // The text shown for the combination everywhere: "Fn (Globe)", or the held modifiers and the key
+    // joined with "+" ("Super+Shift+V").
+    QString displayName() const;
+
+    friend bool operator==(const HotkeyCombo &, const HotkeyCombo &) = default;
+};
+
+// The label of a key by its usage code: named keys ("Space", "F5"), letters, digits, else "?".
+QString hotkeyKeyLabel(quint32 usbHidUsage);
+
+} // namespace orvane
