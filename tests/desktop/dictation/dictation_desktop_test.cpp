@@ -1,0 +1,166 @@
+// One dictation the way a user makes it, on a real desktop: a text window of another program has the
+// focus, the AI Enhanced hotkey is held (xdotool's hands) while a spoken sentence plays into the virtual
+// microphone, and released. Everything between is the app's own: the runner's grabs and paste, the
+// start-up duties of the main screen, the recorder, the offline recognizer (no service is configured),
+// the session, the history.
+#include "desktop_integration.h"
+#include "main_window.h"
+
+#include "core/channels/binary_messenger.h"
+#include "core/providers/core_providers.h"
+#include "features/history/state/history_providers.h"
+#include "features/transcription/state/transcription_providers.h"
+#include "main/main_screen_startup.h"
+#include "main/run_app.h"
+#include "support/await_task.h"
+#include "support/event_loop.h"
+#include "support/recording_logger.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace orvane {
+namespace {
+
+using namespace std::chrono_literals;
+using test::RecordingLogger;
+using test::waitUntil;
+
+const QString kSentence = QStringLiteral("Let me know if you have any questions about the budget.");
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString activeWindowName()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
+    xdotool.waitForFinished(5000);
+    return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
+}
+
+void xdotool(const QStringList &arguments)
+{
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0)
+        << arguments.join(' ').toStdString();
+}
+
+class DictationDesktopTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb")
+            || qEnvironmentVariableIsEmpty("ORVANE_TEST_MIC_FIFO"))
+            GTEST_SKIP() << "needs the display and microphone of scripts/with-test-env";
+        ASSERT_TRUE(dir.isValid());
+        speech = dir.filePath(QStringLiteral("speech.wav"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("flite"),
+                                    {QStringLiteral("-voice"), QStringLiteral("rms"), QStringLiteral("-t"),
+                                     kSentence, QStringLiteral("-o"), speech}),
+                  0);
+    }
+
+    void TearDown() override
+    {
+        if (target.state() != QProcess::NotRunning) {
+            target.kill();
+            target.waitForFinished(5000);
+        }
+    }
+
+    // The app as the runner starts it, over this test's own data folder and with no recognition or
+    // language-model service configured.
+    std::vector<ProviderOverride> appOverrides()
+    {
+        const auto empty = std::make_shared<QString>();
+        return {
+            appDataDirProvider.overrideWithValue(std::make_shared<QString>(dir.filePath("data"))),
+            loggerProvider.overrideWithValue(log_),
+            workerUrlProvider.overrideWithValue(empty),
+            deepgramApiKeyProvider.overrideWithValue(empty),
+            llmApiKeyProvider.overrideWithValue(empty),
+        };
+    }
+
+    void launchTarget()
+    {
+        target.start(QStringLiteral(ORVANE_PASTE_TARGET), {QStringLiteral("--out"), targetText()});
+        ASSERT_TRUE(target.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([] { return activeWindowName() == QStringLiteral("Paste target"); }, 10s))
+            << "the target window never had the focus";
+    }
+
+    QString targetText() const { return dir.filePath(QStringLiteral("target.txt")); }
+
+    // Plays the sentence into the microphone in real time, keeping the event loop turning meanwhile.
+    void speak()
+    {
+        QProcess player;
+        player.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/test-mic-play"), {speech});
+        ASSERT_TRUE(player.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30s));
+        ASSERT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
+    }
+
+    QTemporaryDir dir;
+    QString speech;
+    QProcess target;
+    std::shared_ptr<RecordingLogger> log_ = std::make_shared<RecordingLogger>();
+};
+
+TEST_F(DictationDesktopTest, AHeldHotkeyPutsTheSpokenSentenceIntoTheWindowInFront)
+{
+    const auto [appMessenger, runnerMessenger] = BinaryMessenger::createPair();
+    const DesktopIntegration desktop(runnerMessenger);
+    MainWindow window;
+    ProviderContainer container(appOverrides());
+    startApp(container,
+             {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()});
+    MainScreenStartup startup(container);
+    ASSERT_EQ(test::runToEnd(startup.run(), 30s), std::nullopt);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !log_->entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); },
+        60s))
+        << log_->entries.join('\n').toStdString();
+
+    launchTarget();
+    const auto session = container.read(transcriptionProvider);
+    xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+a")});
+    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
+        << log_->entries.join('\n').toStdString();
+    speak();
+    xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+a")});
+
+    EXPECT_TRUE(waitUntil([&] { return readText(targetText()).contains(QStringLiteral("budget")); }, 30s))
+        << "target shows: " << readText(targetText()).toStdString() << "\n"
+        << log_->entries.join('\n').toStdString();
+    const QString pasted = readText(targetText());
+    EXPECT_TRUE(pasted.contains(QStringLiteral("questions"))) << pasted.toStdString();
+    EXPECT_EQ(activeWindowName(), QStringLiteral("Paste target"));
+
+    // The history is written once the paste has answered.
+    const auto history = container.read(historyProvider);
+    EXPECT_TRUE(waitUntil([&] { return !history->state().records.isEmpty(); }, 5s));
+    const auto records = history->state().records;
+    ASSERT_EQ(records.size(), 1);
+    // With no language model configured the AI Enhanced text is the recognised text, pasted as it is.
+    EXPECT_EQ(records.first().rawText, pasted);
+    EXPECT_TRUE(session->state().wasPasted);
+    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 5s))
+        << "status: " << name(session->state().status).toStdString();
+
+    startup.release();
+    container.dispose();
+}
+
+} // namespace
+} // namespace orvane
