@@ -57,6 +57,7 @@ QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
 {
     const auto self = shared_from_this();
     const FlagScope starting(starting_);
+    stopRequestedWhileStarting_ = false;
     bool overlayShown = false;
     bool failed = false;
     quint64 session = 0;
@@ -125,6 +126,8 @@ QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
     // then decides the outcome.
     if (failed && (session == 0 || (session_ == session && !ending_)))
         co_await startFailed(session, overlayShown);
+    else if (!failed && stopRequestedWhileStarting_ && session_ == session && !ending_)
+        co_await stopActiveDictation();
 }
 
 QCoro::Task<> TranscriptionNotifier::startFailed(quint64 session, bool overlayShown)
@@ -143,6 +146,14 @@ QCoro::Task<> TranscriptionNotifier::stopRecording()
     const auto self = shared_from_this();
     const bool recorderRunning = co_await c_.recorder->isRecording();
     const bool active = state().status == AppStatus::recording;
+    if (!active && starting_) {
+        // The key was let go before the recording began (a hold released right after it started): the
+        // dictation ends as soon as it has begun, instead of recording on until the next stop.
+        stopRequestedWhileStarting_ = true;
+        c_.logger->info(QStringLiteral("Notifier: stop requested while starting — ending the dictation "
+                                       "once it has begun"));
+        co_return;
+    }
     if (!active) {
         if (recorderRunning || audioSubscription_ || resultsSubscription_)
             co_await _stopActiveSession();

@@ -134,6 +134,8 @@ private:
     std::shared_ptr<CompletionSignal> recognitionDone_;
     // A start is between its first step and its end; a second start meanwhile is ignored.
     bool starting_ = false;
+    // A stop that came before the recording began; the start ends the dictation once it has begun.
+    bool stopRequestedWhileStarting_ = false;
     // The recorder is opening the microphone for the current dictation.
     bool recorderStarting_ = false;
     // The stop path or the stream-error path has taken the current dictation over; the other keeps out,

@@ -64,6 +64,25 @@ TEST_F(SessionTest, AStopWhileTheMicrophoneOpensEndsThatRecordingToo)
     EXPECT_TRUE(infos().contains(QStringLiteral("INFO Notifier: stopped while the microphone was opening")));
 }
 
+TEST_F(SessionTest, AStopBeforeTheRecordingHasBegunEndsItAsSoonAsItHas)
+{
+    // The hotkey is let go while the start still waits on the runner for the application in front.
+    std::optional<QCoro::Task<>> stopping;
+    runner->onCall = [&](const fakes::RecordingPasteRunner::Call &call) {
+        if (call.method == QLatin1String("captureFrontmostApp") && !stopping)
+            stopping.emplace(notifier->stopRecording());
+    };
+    start(DictationMode::raw);
+
+    ASSERT_TRUE(stopping.has_value());
+    EXPECT_EQ(state().status, AppStatus::idle);
+    EXPECT_FALSE(awaitTask(recorder->isRecording())) << "nothing records on after the key was let go";
+    EXPECT_EQ(stt->stops, 1);
+    EXPECT_EQ(runner->methods().last(), QStringLiteral("dismissOverlay"));
+    EXPECT_TRUE(infos().contains(QStringLiteral(
+        "INFO Notifier: stop requested while starting — ending the dictation once it has begun")));
+}
+
 TEST_F(SessionTest, AStartWhileTheLastDictationProcessesIsRefused)
 {
     sleep.held = {3000ms};
