@@ -1,74 +1,23 @@
 // The recorder service over a scripted recorder component: device choice and its warnings, the chunk
 // stream kept across recordings, logging of chunks, stop and disposal. The real component is exercised
 // against the virtual microphone in tests/integration/services/audio.
-#include "core/errors/app_error.h"
+#include "fakes/scripted_recorder_component.h"
 #include "services/audio/audio_recorder_service.h"
+#include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
-#include "support/await_task.h"
-
-#include <QCoroTimer>
 
 #include <gtest/gtest.h>
 
 namespace orvane::test {
 namespace {
 
-// Answers like the sound server would, records what it was asked, and lets the test push chunks.
-class ScriptedRecorder final : public AudioRecorderComponent
-{
-public:
-    QCoro::Task<bool> hasPermission() override { co_return true; }
-    QCoro::Task<bool> isRecording() override { co_return stream != nullptr; }
-    QCoro::Task<QList<MicDevice>> inputDevices() override
-    {
-        if (listError)
-            throw AppError(*listError, QString());
-        QList<MicDevice> listed = devices;
-        co_return listed;
-    }
-    QCoro::Task<std::shared_ptr<AudioChunkStream>> startStream(const RecordConfig &config) override
-    {
-        configs.append(config);
-        if (startDelay.count() > 0)
-            co_await QCoro::sleepFor(startDelay);
-        if (startError)
-            throw AppError(*startError, QString());
-        stream = std::make_shared<AudioChunkStream>();
-        std::shared_ptr<AudioChunkStream> handedOut = stream;
-        co_return handedOut;
-    }
-    QCoro::Task<> stop() override
-    {
-        ++stops;
-        if (stream)
-            stream->close();
-        stream.reset();
-        co_return;
-    }
-    QCoro::Task<> dispose() override
-    {
-        disposed = true;
-        co_return;
-    }
-
-    QList<MicDevice> devices{{QStringLiteral("alsa_input.usb"), QStringLiteral("USB Mic")},
-                             {QStringLiteral("pipemic"), QStringLiteral("Pipe")}};
-    std::optional<QString> listError;
-    std::optional<QString> startError;
-    std::chrono::milliseconds startDelay{0};
-    QList<RecordConfig> configs;
-    std::shared_ptr<AudioChunkStream> stream;
-    int stops = 0;
-    bool disposed = false;
-};
-
 class AudioRecorderServiceTest : public ::testing::Test
 {
 protected:
     AudioRecorderServiceTest()
     {
-        auto owned = std::make_unique<ScriptedRecorder>();
+        auto owned = std::make_unique<fakes::ScriptedRecorderComponent>();
         recorder = owned.get();
         service = std::make_unique<AudioRecorderService>(std::move(owned), logger);
         QObject::connect(service->audioStream(), &AudioChunkStream::chunk,
@@ -81,7 +30,7 @@ protected:
     static std::optional<QString> run(QCoro::Task<> task) { return runToEnd(std::move(task)); }
 
     std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
-    ScriptedRecorder *recorder = nullptr;
+    fakes::ScriptedRecorderComponent *recorder = nullptr;
     std::unique_ptr<AudioRecorderService> service;
     QList<QByteArray> chunks;
     QStringList errors;
