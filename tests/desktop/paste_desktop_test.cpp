@@ -74,10 +74,12 @@ protected:
         EXPECT_TRUE(process->waitForStarted(5000)) << program.toStdString();
         const qint64 pid = process->processId();
         std::optional<WindowInfo> active;
+        // In front and fully described: the window manager can activate a new window before its
+        // class can be read.
         const bool inFront = test::waitUntil(
             [&] {
                 active = windows->activeWindow();
-                return active && active->pid == pid;
+                return active && active->pid == pid && !active->className.isEmpty();
             },
             10s);
         EXPECT_TRUE(inFront) << program.toStdString() << " never became the active window";
@@ -194,7 +196,8 @@ TEST_F(PasteDesktopTest, WhenTheRememberedAppHasQuitThePasteGoesToTheFrontWindow
     QGuiApplication::clipboard()->setText("lands in front");
     EXPECT_EQ(call("restoreAndPaste"), QVariant(true));
     EXPECT_TRUE(waitForText(outFile("front.txt"), "lands in front"));
-    EXPECT_TRUE(log->entries.contains("WARN [Orvane] WARNING: Failed to restore app. Current front: PasteTarget"))
+    EXPECT_TRUE(
+        log->entries.contains("WARN [Orvane] WARNING: Failed to restore app. Current front: PasteTarget"))
         << log->entries.join('\n').toStdString();
     EXPECT_EQ(windows->activeWindow().value_or(WindowInfo{}).id, front.id);
 }
