@@ -124,7 +124,8 @@ QCoro::Task<> PasteSimulator::waitForKeysUpAndReleaseModifiers()
 {
     // While a grabbed hotkey is down the keyboard grab is ours: keys we send would come back to us
     // instead of reaching the target.
-    if (co_await input_.nonModifierKeyHeld()) {
+    const bool heldAtStart = co_await input_.nonModifierKeyHeld();
+    if (heldAtStart) {
         log(QStringLiteral("[Orvane] Waiting for held keys to be released"));
         const int polls = static_cast<int>(kKeysUpWaitLimit / kKeysUpPollInterval);
         bool held = true;
@@ -163,7 +164,8 @@ QCoro::Task<bool> PasteSimulator::simulatePaste()
         warn(QStringLiteral("[Orvane] Paste not confirmed: another program owns the clipboard"));
         co_return false;
     }
-    if (!co_await clipboard_.waitForFetchAfter(mark, kClipboardFetchLimit)) {
+    const bool fetched = co_await clipboard_.waitForFetchAfter(mark, kClipboardFetchLimit);
+    if (!fetched) {
         warn(QStringLiteral("[Orvane] Paste not confirmed: nothing fetched the clipboard within %1ms of %2")
                  .arg(kClipboardFetchLimit.count())
                  .arg(label));
@@ -190,7 +192,8 @@ QCoro::Task<bool> PasteSimulator::typeText(QString text)
     co_await waitForKeysUpAndReleaseModifiers();
     int failures = 0;
     for (const QString &cluster : graphemeClusters(text)) {
-        if (!co_await input_.typeText(cluster, kTypingDelayPerCharacter)) {
+        const bool typed = co_await input_.typeText(cluster, kTypingDelayPerCharacter);
+        if (!typed) {
             ++failures;
             warn(QStringLiteral("[Orvane] Failed to type character"));
         }

@@ -106,8 +106,10 @@ QCoro::Task<> HotkeyNotifier::registerCombo(HotkeyCombo combo, DictationMode mod
         const auto detector = makeDetector(mode);
         if (combo.isFnKey) {
             co_await bindFnKey(mode, detector);
-        } else if (!co_await bindCombo(combo, mode, detector)) {
-            co_return;
+        } else {
+            const bool bound = co_await bindCombo(combo, mode, detector);
+            if (!bound)
+                co_return;
         }
         if (!self)
             co_return;

@@ -36,7 +36,8 @@ QCoro::Task<std::optional<SttTokenClient::Answer>> SttTokenClient::fetch(QSslCon
         }
         const std::unique_ptr<QNetworkReply> reply(http.get(request));
         auto finishing = qCoro(reply.get()).waitForFinished(timeout_);
-        if (!co_await std::move(finishing)) {
+        const bool finished = co_await std::move(finishing);
+        if (!finished) {
             reply->abort();
             throw std::runtime_error(
                 QStringLiteral("no answer within %1 ms").arg(timeout_.count()).toStdString());

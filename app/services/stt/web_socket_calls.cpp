@@ -100,7 +100,8 @@ QCoro::Task<> closeWebSocket(std::shared_ptr<QWebSocket> socket, std::chrono::mi
     if (socket->state() == QAbstractSocket::UnconnectedState)
         co_return;
     auto closing = qCoro(socket.get(), &QWebSocket::disconnected, timeout);
-    if (!(co_await std::move(closing)).has_value())
+    const auto closed = co_await std::move(closing);
+    if (!closed.has_value())
         socket->abort();
 }
 
