@@ -6,6 +6,7 @@
 #include "window_system.h"
 
 #include "core/logging/app_logger.h"
+#include "core/utils/bool_text.h"
 
 #include <QCoroTimer>
 
@@ -30,11 +31,6 @@ const std::array kTerminalClasses{
 QString chordLabel(const QString &chord)
 {
     return chord == kTerminalPasteChord ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V");
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 bool isSameApp(const WindowInfo &front, const WindowInfo &wanted)

@@ -5,12 +5,13 @@
 #include "core/platform/window_manager.h"
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
-#include "main/main_screen_startup.h"
+#include "main/app_bindings.h"
+#include "main/app_startup.h"
 #include "main/orvane_app.h"
 
 namespace orvane {
 
-OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &components)
+OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &components, AppStartup &startup)
 {
     // Read first, so that every later failure has somewhere to go.
     const auto reporter = container.read(errorReporterProvider);
@@ -24,22 +25,24 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
     auto *root = new OrvaneApp;
     components.windowManager->setRootView(root);
     components.windowManager->show();
+
+    const auto logger = container.read(loggerProvider);
+    // Not tied to the window: one that is started hidden, sits on another workspace or is mapped late
+    // still leaves the app with its hotkeys and tray.
+    detach(startup.run(), logger, QStringLiteral("start the app"));
+    QObject::connect(
+        root, &OrvaneApp::firstFrameDrawn, root,
+        [&startup, logger] { detach(startup.onFirstFrame(), logger, QStringLiteral("first frame duties")); },
+        Qt::SingleShotConnection);
     return *root;
 }
 
 int runApp(QApplication &application, const PlatformComponents &components)
 {
-    ProviderContainer container;
-    MainScreenStartup startup(container);
+    ProviderContainer container(withAppBindings());
+    AppStartup startup(container);
     try {
-        const OrvaneApp &root = startApp(container, components);
-        QObject::connect(
-            &root, &OrvaneApp::firstFrameDrawn, &root,
-            [&startup, &container] {
-                detach(startup.run(), container.read(loggerProvider),
-                       QStringLiteral("start the desktop services"));
-            },
-            Qt::SingleShotConnection);
+        startApp(container, components, startup);
     } catch (...) {
         UncaughtErrors::report(std::current_exception(), UncaughtErrors::kGuardedContextSource);
         return EXIT_FAILURE;

@@ -32,7 +32,8 @@ public:
         = 0;
 };
 
-// The session controller behind SessionControls; defined with the dictation session's providers.
+// The session controller behind SessionControls. The app binds it to its dictation session when it builds
+// its container (withAppBindings); unbound, reading it throws std::logic_error.
 extern const Provider<SessionControls> sessionControlsProvider;
 
 } // namespace orvane

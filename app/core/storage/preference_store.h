@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/app_logger.h"
+#include "core/settings/setting.h"
 #include "core/utils/clock.h"
 
 #include <QString>
@@ -44,6 +45,19 @@ public:
     void setBool(const QString &key, bool value);
     void setText(const QString &key, const QString &value);
     void remove(const QString &key);
+
+    // A registered setting, or its default while it is not stored; PreferenceTypeError when it holds the
+    // other type.
+    bool value(const Setting<bool> &setting) const
+    {
+        return getBool(setting.key).value_or(setting.defaultValue);
+    }
+    QString value(const Setting<QString> &setting) const
+    {
+        return getText(setting.key).value_or(setting.defaultValue);
+    }
+    void setValue(const Setting<bool> &setting, bool value) { setBool(setting.key, value); }
+    void setValue(const Setting<QString> &setting, const QString &value) { setText(setting.key, value); }
 
     const QString &path() const { return path_; }
 

@@ -14,16 +14,12 @@ FnKeyService::FnKeyService(std::shared_ptr<BinaryMessenger> messenger)
 
 QCoro::Task<MethodResult> FnKeyService::handle(MethodCall call)
 {
-    // Copied before the call: a callback may replace the callbacks.
-    Callback callback;
     if (call.method == QLatin1String("fnKeyPressed"))
-        callback = onPressed_;
+        emit pressed();
     else if (call.method == QLatin1String("fnKeyReleased"))
-        callback = onReleased_;
+        emit released();
     else
         co_return MethodResult::notImplemented();
-    if (callback)
-        callback();
     co_return MethodResult::success();
 }
 

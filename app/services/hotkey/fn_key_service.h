@@ -3,28 +3,24 @@
 #include "core/channels/method_channel.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace orvane {
 
-// The app's side of the Fn key: asks the runner to watch the key and passes its down and up edges on to
-// whoever set the callbacks (the hotkey of the mode bound to Fn). One monitoring at a time: repeated
-// starts or stops send nothing.
-class FnKeyService
+// The app's side of the Fn key: asks the runner to watch the key and reports its down and up edges
+// (to the hotkey of the mode bound to Fn). One monitoring at a time: repeated starts or stops send
+// nothing.
+class FnKeyService final : public QObject
 {
-public:
-    using Callback = std::function<void()>;
+    Q_OBJECT
 
+public:
     // Installs the service's handler on the Fn-key channel; it stays until dispose.
     explicit FnKeyService(std::shared_ptr<BinaryMessenger> messenger);
-    FnKeyService(const FnKeyService &) = delete;
-    FnKeyService &operator=(const FnKeyService &) = delete;
 
-    void setOnPressed(Callback onPressed) { onPressed_ = std::move(onPressed); }
-    void setOnReleased(Callback onReleased) { onReleased_ = std::move(onReleased); }
     bool isMonitoring() const { return isMonitoring_; }
 
     // A failed channel call propagates and leaves isMonitoring as it was.
@@ -36,12 +32,14 @@ public:
     QCoro::Task<bool> setFnKeyDoNothing();
     QCoro::Task<> dispose();
 
+signals:
+    void pressed();
+    void released();
+
 private:
     QCoro::Task<MethodResult> handle(MethodCall call);
 
     MethodChannel channel_;
-    Callback onPressed_;
-    Callback onReleased_;
     bool isMonitoring_ = false;
 };
 

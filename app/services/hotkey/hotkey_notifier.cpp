@@ -1,6 +1,8 @@
 #include "services/hotkey/hotkey_notifier.h"
 
 #include "core/errors/caught_error.h"
+#include "core/settings/settings_registry.h"
+#include "core/utils/bool_text.h"
 #include "core/utils/detach.h"
 #include "services/hotkey/hotkey_combo_codec.h"
 
@@ -12,15 +14,6 @@
 namespace orvane {
 
 namespace {
-
-constexpr quint32 kUsageA = 0x70004;
-constexpr quint32 kUsageN = 0x70011;
-constexpr quint32 kUsageV = 0x70019;
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 // The gesture does not wait for the session, which reports its own failures.
 void runOnSession(QCoro::Task<> task, const std::shared_ptr<AppLogger> &logger, const char *what)
@@ -51,20 +44,9 @@ HotkeyNotifier::~HotkeyNotifier()
     dispose();
 }
 
-QString HotkeyNotifier::preferenceKey(DictationMode mode)
-{
-    return QStringLiteral("hotkey_combo_") + name(mode);
-}
-
 HotkeyCombo HotkeyNotifier::defaultCombo(DictationMode mode)
 {
-    switch (mode) {
-    case DictationMode::raw: return {.usbHidUsage = kUsageV, .shift = true, .meta = true};
-    case DictationMode::aiEnhanced: return {.usbHidUsage = kUsageA, .shift = true, .meta = true};
-    case DictationMode::quickNote: return {.usbHidUsage = kUsageN, .shift = true, .meta = true};
-    }
-    Q_UNREACHABLE();
-    return {};
+    return HotkeyComboCodec::decode(settings::hotkeyCombo(mode).defaultValue).value();
 }
 
 QCoro::Task<> HotkeyNotifier::loadAndRegisterAll()
@@ -86,7 +68,7 @@ QCoro::Task<> HotkeyNotifier::loadAndRegisterAll()
 std::optional<HotkeyCombo> HotkeyNotifier::loadStored(DictationMode mode)
 {
     try {
-        const auto text = deps_.preferences->getText(preferenceKey(mode));
+        const auto text = deps_.preferences->getText(settings::hotkeyCombo(mode).key);
         return text ? HotkeyComboCodec::decode(*text) : std::nullopt;
     } catch (...) {
         deps_.logger->warning(QStringLiteral("Failed to load hotkey for ") + name(mode) + QStringLiteral(": ")
@@ -101,7 +83,7 @@ QCoro::Task<> HotkeyNotifier::registerCombo(HotkeyCombo combo, DictationMode mod
     const QString modeName = name(mode);
     const QString display = combo.displayName();
     deps_.logger->info(QStringLiteral("HotkeyNotifier.registerCombo: %1 for %2 (persist=%3, isFnKey=%4)")
-                           .arg(display, modeName, flag(persist), flag(combo.isFnKey)));
+                           .arg(display, modeName, boolText(persist), boolText(combo.isFnKey)));
     try {
         const auto detector = makeDetector(mode);
         if (combo.isFnKey) {
@@ -185,8 +167,13 @@ QCoro::Task<> HotkeyNotifier::bindFnKey(DictationMode mode, std::shared_ptr<Hotk
     }
     if (!fnMode_)
         co_await deps_.hotkeys->unregister(name(mode));
-    deps_.fnKey->setOnPressed(forward(detector, &HotkeyGestureDetector::onPress));
-    deps_.fnKey->setOnReleased(forward(detector, &HotkeyGestureDetector::onRelease));
+    disconnectFnKey();
+    fnKeyEdges_ = {
+        connect(deps_.fnKey.get(), &FnKeyService::pressed, this,
+                forward(detector, &HotkeyGestureDetector::onPress)),
+        connect(deps_.fnKey.get(), &FnKeyService::released, this,
+                forward(detector, &HotkeyGestureDetector::onRelease)),
+    };
     if (!deps_.fnKey->isMonitoring())
         co_await deps_.fnKey->startMonitoring();
     if (self)
@@ -201,6 +188,7 @@ QCoro::Task<bool> HotkeyNotifier::bindCombo(HotkeyCombo combo, DictationMode mod
         co_await deps_.fnKey->stopMonitoring();
         if (!self)
             co_return false;
+        disconnectFnKey();
         fnMode_.reset();
     }
     auto onPressed = forward(detector, &HotkeyGestureDetector::onPress);
@@ -216,6 +204,12 @@ QCoro::Task<bool> HotkeyNotifier::bindCombo(HotkeyCombo combo, DictationMode mod
     deps_.logger->warning(QStringLiteral("Hotkey registration failed for %1: %2").arg(name(mode), display),
                           deps_.hotkeys->lastFailure());
     co_return false;
+}
+
+void HotkeyNotifier::disconnectFnKey()
+{
+    for (const QMetaObject::Connection &edge : std::exchange(fnKeyEdges_, {}))
+        disconnect(edge);
 }
 
 void HotkeyNotifier::dropMode(DictationMode mode)
@@ -234,7 +228,7 @@ void HotkeyNotifier::dropMode(DictationMode mode)
 void HotkeyNotifier::persistCombo(DictationMode mode, const HotkeyCombo &combo)
 {
     try {
-        deps_.preferences->setText(preferenceKey(mode), HotkeyComboCodec::encode(combo));
+        deps_.preferences->setText(settings::hotkeyCombo(mode).key, HotkeyComboCodec::encode(combo));
     } catch (...) {
         deps_.logger->warning(QStringLiteral("Failed to persist hotkey for ") + name(mode)
                               + QStringLiteral(": ") + CaughtError::current().text);

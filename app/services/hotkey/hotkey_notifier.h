@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace orvane {
 
@@ -41,8 +42,6 @@ public:
     explicit HotkeyNotifier(Dependencies dependencies);
     ~HotkeyNotifier() override;
 
-    // The preference key of a mode's combination ("hotkey_combo_raw").
-    static QString preferenceKey(DictationMode mode);
     // Super+Shift+V, Super+Shift+A, Super+Shift+N.
     static HotkeyCombo defaultCombo(DictationMode mode);
 
@@ -60,13 +59,16 @@ private:
     // False when the component refused the combination; the failure is then in the state.
     QCoro::Task<bool> bindCombo(HotkeyCombo combo, DictationMode mode,
                                 std::shared_ptr<HotkeyGestureDetector> detector);
+    // Stops passing the Fn key's edges to the detector they went to.
+    void disconnectFnKey();
     void dropMode(DictationMode mode);
     void persistCombo(DictationMode mode, const HotkeyCombo &combo);
 
     Dependencies deps_;
     std::map<DictationMode, std::shared_ptr<HotkeyGestureDetector>> detectors_;
-    // The mode bound to the Fn key, if any.
+    // The mode bound to the Fn key, if any, and the connections of the key's edges to its detector.
     std::optional<DictationMode> fnMode_;
+    std::vector<QMetaObject::Connection> fnKeyEdges_;
 };
 
 } // namespace orvane

@@ -2,19 +2,11 @@
 
 #include "core/errors/app_error.h"
 #include "core/logging/console_output.h"
+#include "core/utils/bool_text.h"
 
 #include <optional>
 
 namespace orvane {
-
-namespace {
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
 
 HotkeyService::HotkeyService(GlobalHotkeyComponent *component)
     : component_(component)
@@ -39,8 +31,8 @@ QCoro::Task<bool> HotkeyService::registerHotkey(HotkeyCombo combo, Callback onPr
     const HotkeyDefinition definition = combo.definition();
     writeConsoleLine(QStringLiteral("HotkeyService.register: slotId=%1, key=0x%2, meta=%3, ctrl=%4, alt=%5, "
                                     "shift=%6")
-                         .arg(slotId, QString::number(combo.usbHidUsage, 16), flag(combo.meta),
-                              flag(combo.control), flag(combo.alt), flag(combo.shift)));
+                         .arg(slotId, QString::number(combo.usbHidUsage, 16), boolText(combo.meta),
+                              boolText(combo.control), boolText(combo.alt), boolText(combo.shift)));
     const auto registration = create(definition, onPressed, onReleased);
     writeConsoleLine(QStringLiteral("HotkeyService.register: ")
                      + (registration.id ? QStringLiteral("success") : QStringLiteral("null (failed)")));

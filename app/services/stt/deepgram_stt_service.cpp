@@ -1,5 +1,6 @@
 #include "services/stt/deepgram_stt_service.h"
 
+#include "core/utils/bool_text.h"
 #include "core/utils/detach.h"
 #include "services/stt/deepgram_message_codec.h"
 #include "services/stt/deepgram_query_params.h"
@@ -18,11 +19,6 @@ namespace {
 std::optional<QString> presentText(const QString &value)
 {
     return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString modeText(bool direct)

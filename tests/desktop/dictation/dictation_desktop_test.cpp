@@ -1,7 +1,7 @@
 // One dictation the way a user makes it, on a real desktop: a text window of another program has the
 // focus, the AI Enhanced hotkey is held (xdotool's hands) while a spoken sentence plays into the virtual
 // microphone, and released. Everything between is the app's own: the runner's grabs and paste, the
-// start-up duties of the main screen, the recorder, the offline recognizer (no service is configured),
+// app's start-up, the recorder, the offline recognizer (no service is configured),
 // the session, the history.
 #include "desktop_integration.h"
 #include "main_window.h"
@@ -10,7 +10,8 @@
 #include "core/providers/core_providers.h"
 #include "features/history/state/history_providers.h"
 #include "features/transcription/state/transcription_providers.h"
-#include "main/main_screen_startup.h"
+#include "main/app_bindings.h"
+#include "main/app_startup.h"
 #include "main/run_app.h"
 #include "support/await_task.h"
 #include "support/event_loop.h"
@@ -122,11 +123,12 @@ TEST_F(DictationDesktopTest, AHeldHotkeyPutsTheSpokenSentenceIntoTheWindowInFron
     const auto [appMessenger, runnerMessenger] = BinaryMessenger::createPair();
     const DesktopIntegration desktop(runnerMessenger);
     MainWindow window;
-    ProviderContainer container(appOverrides());
+    ProviderContainer container(withAppBindings(appOverrides()));
+    AppStartup startup(container);
     startApp(container,
-             {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()});
-    MainScreenStartup startup(container);
-    ASSERT_EQ(test::runToEnd(startup.run(), 30s), std::nullopt);
+             {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()},
+             startup);
+    // The warm-up comes last in the start-up, after the hotkeys.
     ASSERT_TRUE(waitUntil(
         [&] { return !log_->entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); },
         60s))

@@ -5,9 +5,9 @@
 
 #include "core/channels/binary_messenger.h"
 #include "fakes/recording_session_controls.h"
+#include "main/desktop_services.h"
 #include "services/hotkey/hotkey_notifier.h"
 #include "services/hotkey/qt_one_shot_timer.h"
-#include "services/tray/desktop_startup.h"
 #include "services/tray/tray_providers.h"
 #include "support/await_task.h"
 #include "support/event_loop.h"

@@ -110,11 +110,11 @@ TEST_F(UserDataCrashDeathTest, AKillMidBurstLeavesEveryStoreReadableWithAPrefixO
         const int history = prefixLength(
             HistoryRepository(store_, logger_, clock_).loadHistory(), "w",
             [](const TranscriptionRecord &r) { return r.rawText; }, true);
-        const int snippets = prefixLength(SnippetsRepository(store_, logger_, clock_).loadSnippets(), "t",
+        const int snippets = prefixLength(SnippetsRepository(store_, logger_, clock_).load(), "t",
                                           [](const Snippet &s) { return s.trigger; });
-        const int terms = prefixLength(DictionaryRepository(store_, logger_, clock_).loadTerms(), "term",
+        const int terms = prefixLength(DictionaryRepository(store_, logger_, clock_).load(), "term",
                                        [](const QString &term) { return term; });
-        QList<Preset> presets = PresetsRepository(store_, logger_, clock_).loadPresets();
+        QList<Preset> presets = PresetsRepository(store_, logger_, clock_).load();
         if (presets.size() >= 3) {
             EXPECT_EQ(presets.mid(0, 3), builtInPresets());
             presets.remove(0, 3);

@@ -36,7 +36,7 @@ void DictionaryNotifier::removeTerm(const QString &term)
 void DictionaryNotifier::_persist()
 {
     if (const auto failure = tryLogged(*logger_, QStringLiteral("Failed to persist dictionary"),
-                                       [&] { repository_->saveTerms(state().terms); }))
+                                       [&] { repository_->save(state().terms); }))
         setState(state().copyWith({.error = failure->text}));
 }
 
@@ -45,7 +45,7 @@ void DictionaryNotifier::_loadTerms()
     setState(state().copyWith({.isLoading = true}));
     QStringList loaded;
     if (tryLogged(*logger_, QStringLiteral("Failed to load dictionary"),
-                  [&] { loaded = repository_->loadTerms(); }))
+                  [&] { loaded = repository_->load(); }))
         setState(state().copyWith({.isLoading = false}));
     else
         setState(state().copyWith({.terms = std::move(loaded), .isLoading = false}));

@@ -1,36 +1,25 @@
 #include "features/history/data/history_repository.h"
 
-#include "core/storage/legacy_key_migration.h"
+#include "core/settings/settings_registry.h"
 #include "features/history/data/transcription_record_codec.h"
 
 namespace orvane {
 
 HistoryRepository::HistoryRepository(std::shared_ptr<PreferenceStore> store,
                                      std::shared_ptr<AppLogger> logger, std::shared_ptr<const Clock> clock)
-    : list_(kKey, store, UnreadableTextKeeper(store, std::move(logger), clock),
-            &TranscriptionRecordCodec::encode,
+    : list_(settings::history, store, std::move(logger), clock, &TranscriptionRecordCodec::encode,
             // A record whose time cannot be read is dated when the list is read.
-            [clock](const QString &text) { return TranscriptionRecordCodec::decode(text, clock->wallNow()); })
+            [clock](const QString &text) { return TranscriptionRecordCodec::decode(text, clock->wallNow()); },
+            // Copied unchecked: a legacy text that does not decode is kept aside when the list is next read.
+            {.whenBothExist = LegacyKeyMigration::WhenBothExist::leaveBoth,
+             .check = {},
+             .whenCheckFails = LegacyKeyMigration::WhenCheckFails::leaveBoth})
 {
-}
-
-void HistoryRepository::_migrateIfNeeded() const
-{
-    // Copied unchecked: a legacy text that does not decode is kept aside when the list is next read.
-    LegacyKeyMigration(list_.store(), list_.keeper())
-        .run({
-            .legacyKey = kLegacyKey,
-            .currentKey = kKey,
-            .whenBothExist = LegacyKeyMigration::WhenBothExist::leaveBoth,
-            .check = {},
-            .whenCheckFails = LegacyKeyMigration::WhenCheckFails::leaveBoth,
-        });
 }
 
 QList<TranscriptionRecord> HistoryRepository::loadHistory() const
 {
-    _migrateIfNeeded();
-    return list_.load().value_or(QList<TranscriptionRecord>());
+    return list_.loadOrEmpty();
 }
 
 void HistoryRepository::saveHistory(const QList<TranscriptionRecord> &records) const

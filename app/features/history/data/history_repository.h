@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/stored_list.h"
+#include "core/storage/migrated_stored_list.h"
 #include "features/history/data/transcription_record.h"
 
 namespace orvane {
@@ -10,8 +10,6 @@ namespace orvane {
 class HistoryRepository
 {
 public:
-    static inline const QString kKey = QStringLiteral("orvane_history");
-    static inline const QString kLegacyKey = QStringLiteral("brisaline_history");
     static constexpr qsizetype kMaxStoredRecords = 500;
 
     HistoryRepository(std::shared_ptr<PreferenceStore> store, std::shared_ptr<AppLogger> logger,
@@ -26,9 +24,7 @@ public:
     void deleteRecord(const QString &id) const;
 
 private:
-    void _migrateIfNeeded() const;
-
-    StoredList<TranscriptionRecord> list_;
+    MigratedStoredList<TranscriptionRecord> list_;
 };
 
 } // namespace orvane

@@ -1,7 +1,7 @@
 #include "features/notes/data/notes_repository.h"
 
 #include "core/errors/app_error.h"
-#include "core/storage/legacy_key_migration.h"
+#include "core/settings/settings_registry.h"
 #include "features/notes/data/export_folder_migration.h"
 #include "features/notes/data/note_codec.h"
 #include "features/notes/data/note_export_format.h"
@@ -19,29 +19,18 @@ const QString kExportFailedMessage = QStringLiteral("The note could not be saved
 
 NotesRepository::NotesRepository(std::shared_ptr<PreferenceStore> store, std::shared_ptr<AppLogger> logger,
                                  std::shared_ptr<const Clock> clock, QString documentsFolder)
-    : list_(kKey, store, UnreadableTextKeeper(store, logger, std::move(clock)), &NoteCodec::encode,
-            &NoteCodec::decode)
+    : list_(settings::notes, store, logger, std::move(clock), &NoteCodec::encode, &NoteCodec::decode,
+            {.whenBothExist = LegacyKeyMigration::WhenBothExist::leaveBoth,
+             .check = [](const QString &text) { NoteCodec::decode(text); },
+             .whenCheckFails = LegacyKeyMigration::WhenCheckFails::dropLegacy})
     , logger_(std::move(logger))
     , documentsFolder_(std::move(documentsFolder))
 {
 }
 
-void NotesRepository::_migrateIfNeeded() const
-{
-    LegacyKeyMigration(list_.store(), list_.keeper())
-        .run({
-            .legacyKey = kLegacyKey,
-            .currentKey = kKey,
-            .whenBothExist = LegacyKeyMigration::WhenBothExist::leaveBoth,
-            .check = [](const QString &text) { NoteCodec::decode(text); },
-            .whenCheckFails = LegacyKeyMigration::WhenCheckFails::dropLegacy,
-        });
-}
-
 QList<Note> NotesRepository::loadNotes() const
 {
-    _migrateIfNeeded();
-    return list_.load().value_or(QList<Note>());
+    return list_.loadOrEmpty();
 }
 
 void NotesRepository::saveNotes(const QList<Note> &notes) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/storage/stored_list.h"
+#include "core/storage/migrated_stored_list.h"
 #include "features/notes/data/note.h"
 
 namespace orvane {
@@ -10,8 +10,6 @@ namespace orvane {
 class NotesRepository
 {
 public:
-    static inline const QString kKey = QStringLiteral("orvane_notes");
-    static inline const QString kLegacyKey = QStringLiteral("brisaline_notes");
     static inline const QString kExportFolderName = QStringLiteral("Orvane");
     static inline const QString kLegacyExportFolderName = QStringLiteral("orvane");
 
@@ -28,9 +26,7 @@ public:
     QString exportNote(const Note &note, bool asMarkdown) const;
 
 private:
-    void _migrateIfNeeded() const;
-
-    StoredList<Note> list_;
+    MigratedStoredList<Note> list_;
     std::shared_ptr<AppLogger> logger_;
     QString documentsFolder_;
 };

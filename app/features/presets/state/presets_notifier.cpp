@@ -75,7 +75,7 @@ void PresetsNotifier::deletePreset(const QString &id)
 void PresetsNotifier::_persist()
 {
     if (const auto failure = tryLogged(*logger_, QStringLiteral("Failed to persist presets"),
-                                       [&] { repository_->savePresets(state().presets); }))
+                                       [&] { repository_->save(state().presets); }))
         setState(state().copyWith({.error = failure->text}));
 }
 
@@ -84,7 +84,7 @@ void PresetsNotifier::_loadPresets()
     setState(state().copyWith({.isLoading = true}));
     QList<Preset> loaded;
     if (const auto failure = tryLogged(*logger_, QStringLiteral("Failed to load presets"),
-                                       [&] { loaded = repository_->loadPresets(); }))
+                                       [&] { loaded = repository_->load(); }))
         setState(state().copyWith({.isLoading = false, .error = failure->text}));
     else
         setState(state().copyWith({.presets = std::move(loaded), .isLoading = false}));

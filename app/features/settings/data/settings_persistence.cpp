@@ -2,6 +2,7 @@
 
 #include "core/errors/caught_error.h"
 #include "core/providers/core_providers.h"
+#include "core/settings/settings_registry.h"
 #include "features/settings/state/settings_providers.h"
 
 namespace orvane {
@@ -15,17 +16,17 @@ void SettingsPersistence::load()
 {
     AiToggles toggles = kDefaultAiToggles;
     QString instructions;
-    QString language = kDefaultLanguage;
+    QString language = settings::language.defaultValue;
     try {
         const auto store = container_.read(preferenceStoreProvider);
         toggles = {
-            store->getBool(kRemoveFillersKey).value_or(kDefaultAiToggles.removeFillers),
-            store->getBool(kFixGrammarKey).value_or(kDefaultAiToggles.fixGrammar),
-            store->getBool(kRestructureKey).value_or(kDefaultAiToggles.restructure),
-            store->getBool(kFormatForContextKey).value_or(kDefaultAiToggles.formatForContext),
+            store->value(settings::removeFillers),
+            store->value(settings::fixGrammar),
+            store->value(settings::restructure),
+            store->value(settings::formatForContext),
         };
-        instructions = store->getText(kCustomInstructionsKey).value_or(QString());
-        language = store->getText(kLanguageKey).value_or(kDefaultLanguage);
+        instructions = store->value(settings::customInstructions);
+        language = store->value(settings::language);
     } catch (...) {
         // Start with the defaults rather than not at all; the stored values stay untouched until the
         // user changes a setting.
@@ -33,8 +34,8 @@ void SettingsPersistence::load()
             ->warning(QStringLiteral("Settings: could not load the stored settings; using the defaults"),
                       CaughtError::current().text);
         container_.set(aiTogglesProvider, kDefaultAiToggles);
-        container_.set(customInstructionsProvider, QString());
-        container_.set(sttLanguageProvider, kDefaultLanguage);
+        container_.set(customInstructionsProvider, settings::customInstructions.defaultValue);
+        container_.set(sttLanguageProvider, settings::language.defaultValue);
         return;
     }
     container_.set(aiTogglesProvider, toggles);
@@ -46,20 +47,20 @@ void SettingsPersistence::load()
 void SettingsPersistence::saveToggles(const AiToggles &toggles)
 {
     const auto store = container_.read(preferenceStoreProvider);
-    store->setBool(kRemoveFillersKey, toggles.removeFillers);
-    store->setBool(kFixGrammarKey, toggles.fixGrammar);
-    store->setBool(kRestructureKey, toggles.restructure);
-    store->setBool(kFormatForContextKey, toggles.formatForContext);
+    store->setValue(settings::removeFillers, toggles.removeFillers);
+    store->setValue(settings::fixGrammar, toggles.fixGrammar);
+    store->setValue(settings::restructure, toggles.restructure);
+    store->setValue(settings::formatForContext, toggles.formatForContext);
 }
 
 void SettingsPersistence::saveCustomInstructions(const QString &text)
 {
-    container_.read(preferenceStoreProvider)->setText(kCustomInstructionsKey, text);
+    container_.read(preferenceStoreProvider)->setValue(settings::customInstructions, text);
 }
 
 void SettingsPersistence::saveLanguage(const QString &code)
 {
-    container_.read(preferenceStoreProvider)->setText(kLanguageKey, code);
+    container_.read(preferenceStoreProvider)->setValue(settings::language, code);
 }
 
 } // namespace orvane

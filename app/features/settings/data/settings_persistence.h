@@ -14,14 +14,6 @@ namespace orvane {
 class SettingsPersistence
 {
 public:
-    static inline const QString kRemoveFillersKey = QStringLiteral("orvane_toggle_removeFillers");
-    static inline const QString kFixGrammarKey = QStringLiteral("orvane_toggle_fixGrammar");
-    static inline const QString kRestructureKey = QStringLiteral("orvane_toggle_restructure");
-    static inline const QString kFormatForContextKey = QStringLiteral("orvane_toggle_formatForContext");
-    static inline const QString kCustomInstructionsKey = QStringLiteral("orvane_customInstructions");
-    static inline const QString kLanguageKey = QStringLiteral("orvane_language");
-    static inline const QString kDefaultLanguage = QStringLiteral("en");
-
     explicit SettingsPersistence(ProviderContainer &container);
 
     // Fills aiTogglesProvider, customInstructionsProvider and sttLanguageProvider from storage; an absent

@@ -1,12 +1,14 @@
 #include "features/settings/state/settings_providers.h"
 
+#include "core/settings/settings_registry.h"
+
 namespace orvane {
 
 const StateProvider<QString> sttLanguageProvider{
-    "sttLanguageProvider", [](ProviderRef &) { return SettingsPersistence::kDefaultLanguage; }};
+    "sttLanguageProvider", [](ProviderRef &) { return settings::language.defaultValue; }};
 
-const StateProvider<QString> customInstructionsProvider{"customInstructionsProvider",
-                                                        [](ProviderRef &) { return QString(); }};
+const StateProvider<QString> customInstructionsProvider{
+    "customInstructionsProvider", [](ProviderRef &) { return settings::customInstructions.defaultValue; }};
 
 const StateProvider<AiToggles> aiTogglesProvider{"aiTogglesProvider",
                                                  [](ProviderRef &) { return kDefaultAiToggles; }};

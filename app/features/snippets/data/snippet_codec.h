@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/snippets/data/snippet.h"
+#include "core/models/snippet.h"
 
 #include <nlohmann/json.hpp>
 

@@ -81,7 +81,7 @@ void SnippetsNotifier::removeSnippet(const QString &id)
 void SnippetsNotifier::_persist()
 {
     if (const auto failure = tryLogged(*logger_, QStringLiteral("Failed to persist snippets"),
-                                       [&] { repository_->saveSnippets(state().snippets); }))
+                                       [&] { repository_->save(state().snippets); }))
         setState(state().copyWith({.error = failure->text}));
 }
 
@@ -89,8 +89,7 @@ void SnippetsNotifier::_loadSnippets()
 {
     setState(state().copyWith({.isLoading = true}));
     QList<Snippet> loaded;
-    if (tryLogged(*logger_, QStringLiteral("Failed to load snippets"),
-                  [&] { loaded = repository_->loadSnippets(); }))
+    if (tryLogged(*logger_, QStringLiteral("Failed to load snippets"), [&] { loaded = repository_->load(); }))
         setState(state().copyWith({.isLoading = false}));
     else
         setState(state().copyWith({.snippets = std::move(loaded), .isLoading = false}));

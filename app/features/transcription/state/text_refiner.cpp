@@ -1,5 +1,6 @@
 #include "features/transcription/state/text_refiner.h"
 
+#include "core/utils/bool_text.h"
 #include "core/utils/snippet_expansion.h"
 #include "core/utils/voice_command_detector.h"
 #include "core/utils/word_diff.h"
@@ -7,15 +8,6 @@
 #include <QElapsedTimer>
 
 namespace orvane {
-
-namespace {
-
-QString flag(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-} // namespace
 
 TextRefiner::TextRefiner(std::shared_ptr<DictationOverlayService> overlay, std::shared_ptr<LlmService> llm,
                          std::shared_ptr<AppLogger> logger, TranscriptionSettings settings,
@@ -74,8 +66,8 @@ QCoro::Task<QString> TextRefiner::polish(const Request &request, QString working
     co_await overlay_->updateStatus(QStringLiteral("✨ Cleaning up..."));
     logger_->info(
         QStringLiteral("Running AI cleanup (toggles: fillers=%1, grammar=%2, restructure=%3, format=%4)")
-            .arg(flag(toggles.removeFillers), flag(toggles.fixGrammar), flag(toggles.restructure),
-                 flag(toggles.formatForContext)));
+            .arg(boolText(toggles.removeFillers), boolText(toggles.fixGrammar), boolText(toggles.restructure),
+                 boolText(toggles.formatForContext)));
     const std::optional<QString> instructions = settings_.customInstructions();
     QElapsedTimer timer;
     timer.start();

@@ -52,9 +52,4 @@ const NotifierProvider<TranscriptionNotifier> transcriptionProvider{
         return notifier;
     }};
 
-// The hotkeys and the tray drive the session through this one controller.
-const Provider<SessionControls> sessionControlsProvider{
-    "sessionControlsProvider",
-    [](ProviderRef &ref) -> std::shared_ptr<SessionControls> { return ref.read(transcriptionProvider); }};
-
 } // namespace orvane

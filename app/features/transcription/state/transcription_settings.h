@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/models/ai_toggles.h"
-#include "features/snippets/data/snippet.h"
+#include "core/models/snippet.h"
 
 #include <QList>
 #include <QString>

@@ -1,3 +1,4 @@
+#include "core/settings/settings_registry.h"
 #include "core/storage/undecodable_data_error.h"
 #include "features/dictionary/data/dictionary_codec.h"
 #include "features/dictionary/state/dictionary_providers.h"
@@ -41,7 +42,7 @@ TEST_F(DictionaryStoreTest, AddsTrimmedTermsComparedExactly)
 
     const QStringList expected{"Kubernetes", "kubernetes", "Kuber  netes"};
     EXPECT_EQ(dictionary->state().terms, expected);
-    EXPECT_EQ(repository()->loadTerms(), expected);
+    EXPECT_EQ(repository()->load(), expected);
     EXPECT_EQ(notifier()->state().terms, expected);
     EXPECT_EQ(infos().first(), "INFO Added dictionary term: Kubernetes");
 }
@@ -53,7 +54,7 @@ TEST_F(DictionaryStoreTest, KeepsAtMostOneHundredTerms)
         ASSERT_TRUE(dictionary->addTerm(QStringLiteral("term %1").arg(i)));
     EXPECT_TRUE(dictionary->state().isAtLimit());
     EXPECT_FALSE(dictionary->addTerm("term 101"));
-    EXPECT_EQ(repository()->loadTerms().size(), 100);
+    EXPECT_EQ(repository()->load().size(), 100);
 }
 
 TEST_F(DictionaryStoreTest, RemovingSavesAndLogsEvenAnUnknownTerm)
@@ -67,7 +68,7 @@ TEST_F(DictionaryStoreTest, RemovingSavesAndLogsEvenAnUnknownTerm)
     dictionary->removeTerm("absent");
 
     EXPECT_EQ(dictionary->state().terms, QStringList{"api"});
-    EXPECT_EQ(repository()->loadTerms(), QStringList{"api"});
+    EXPECT_EQ(repository()->load(), QStringList{"api"});
     EXPECT_EQ(infos(),
               QStringList({"INFO Removed dictionary term: API", "INFO Removed dictionary term: absent"}));
 }
@@ -75,7 +76,7 @@ TEST_F(DictionaryStoreTest, RemovingSavesAndLogsEvenAnUnknownTerm)
 TEST_F(DictionaryStoreTest, FailuresAreLoggedAndRecorded)
 {
     auto dictionary = notifier();
-    failWritesOf(DictionaryRepository::kKey);
+    failWritesOf(settings::dictionary.key);
     EXPECT_TRUE(dictionary->addTerm("API"));
     EXPECT_EQ(dictionary->state().terms, QStringList{"API"});
     ASSERT_TRUE(dictionary->state().error.has_value());
@@ -83,26 +84,25 @@ TEST_F(DictionaryStoreTest, FailuresAreLoggedAndRecorded)
 
     logger_->entries.clear();
     allowWrites();
-    store_->setBool(DictionaryRepository::kKey, false);
+    store_->setBool(settings::dictionary.key, false);
     EXPECT_TRUE(notifier()->state().terms.isEmpty());
     EXPECT_EQ(errors().first(), "ERROR Failed to load dictionary");
 }
 
 TEST_F(DictionaryStoreTest, AnUnreadableListIsKeptAsideNotOverwritten)
 {
-    store_->setText(DictionaryRepository::kKey, R"(["API", 42])");
+    store_->setText(settings::dictionary.key, R"(["API", 42])");
     auto dictionary = notifier();
     EXPECT_TRUE(dictionary->state().terms.isEmpty());
     ASSERT_TRUE(dictionary->addTerm("new"));
-    EXPECT_EQ(repository()->loadTerms(), QStringList{"new"});
-    EXPECT_EQ(store_->getText(asideKey(DictionaryRepository::kKey)), QString(R"(["API", 42])"));
+    EXPECT_EQ(repository()->load(), QStringList{"new"});
+    EXPECT_EQ(store_->getText(asideKey(settings::dictionary.key)), QString(R"(["API", 42])"));
     EXPECT_EQ(warnings().size(), 1);
 }
 
 TEST_F(DictionaryStoreTest, MigratesTheLegacyKeyOnlyWhenTheCurrentOneIsAbsent)
 {
-    checkMigration(DictionaryRepository::kKey, DictionaryRepository::kLegacyKey,
-                   DictionaryRepository::kLegacyKey,
+    checkMigration(settings::dictionary.key, settings::dictionary.legacyKey, settings::dictionary.legacyKey,
                    {
                        {"legacy only", R"(["API"])", std::nullopt, {"API"}, true, std::nullopt, std::nullopt},
                        {"both: the legacy key stays and is ignored",
@@ -121,16 +121,16 @@ TEST_F(DictionaryStoreTest, MigratesTheLegacyKeyOnlyWhenTheCurrentOneIsAbsent)
                         std::nullopt,
                         "API, k8s"},
                    },
-                   [&] { return repository()->loadTerms(); });
+                   [&] { return repository()->load(); });
 }
 
 TEST_F(DictionaryStoreTest, ALegacyArrayOfOtherThingsIsCopiedThenKeptAsideWhenRead)
 {
     // Only "is it a JSON array" is checked when copying; the elements are judged when the list loads.
-    store_->setText(DictionaryRepository::kLegacyKey, "[1,2]");
-    EXPECT_TRUE(repository()->loadTerms().isEmpty());
-    EXPECT_FALSE(store_->contains(DictionaryRepository::kLegacyKey));
-    EXPECT_EQ(store_->getText(asideKey(DictionaryRepository::kKey)), QString("[1,2]"));
+    store_->setText(settings::dictionary.legacyKey, "[1,2]");
+    EXPECT_TRUE(repository()->load().isEmpty());
+    EXPECT_FALSE(store_->contains(settings::dictionary.legacyKey));
+    EXPECT_EQ(store_->getText(asideKey(settings::dictionary.key)), QString("[1,2]"));
 }
 
 TEST_F(DictionaryStoreTest, CustomVocabularyProviderFollowsTheStore)

@@ -1,3 +1,4 @@
+#include "core/settings/settings_registry.h"
 #include "features/history/data/transcription_record_codec.h"
 #include "features/history/state/history_providers.h"
 #include "unit/features/store_test_fixture.h"
@@ -181,7 +182,7 @@ TEST_F(HistoryStoreTest, CountsWordsAndIgnoresBlankDictations)
     auto history = notifier();
     history->addTranscription({.rawText = " \n\t "});
     EXPECT_TRUE(history->state().records.isEmpty());
-    EXPECT_FALSE(store_->contains(HistoryRepository::kKey));
+    EXPECT_FALSE(store_->contains(settings::history.key));
     EXPECT_TRUE(logger_->entries.isEmpty());
 
     history->addTranscription({.rawText = "  one\ttwo \n three\u00a0four  "});
@@ -282,7 +283,7 @@ TEST_F(HistoryStoreTest, StoreFailuresLeaveTheStateAsItWas)
     repository()->saveHistory({record("a", "x", "2025-03-02T00:00:00.000")});
     auto history = notifier();
     const HistoryState before = history->state();
-    failWritesOf(HistoryRepository::kKey);
+    failWritesOf(settings::history.key);
 
     history->addTranscription({.rawText = "lost"});
     history->deleteRecord("a");
@@ -295,13 +296,13 @@ TEST_F(HistoryStoreTest, StoreFailuresLeaveTheStateAsItWas)
 
 TEST_F(HistoryStoreTest, ALoadFailureIsRecordedUntilALoadSucceeds)
 {
-    store_->setBool(HistoryRepository::kKey, true);
+    store_->setBool(settings::history.key, true);
     auto history = notifier();
     EXPECT_FALSE(history->state().isLoading);
     ASSERT_TRUE(history->state().error.has_value());
     EXPECT_EQ(errors().first(), "ERROR Failed to load history");
 
-    store_->remove(HistoryRepository::kKey);
+    store_->remove(settings::history.key);
     history->loadHistory();
     EXPECT_FALSE(history->state().error.has_value());
 }
@@ -309,14 +310,14 @@ TEST_F(HistoryStoreTest, ALoadFailureIsRecordedUntilALoadSucceeds)
 TEST_F(HistoryStoreTest, AnUnreadableListIsKeptAsideNotOverwritten)
 {
     const QString unreadable = R"([{"id":"a","raw_text":"my words","polished_text":{}}])";
-    store_->setText(HistoryRepository::kKey, unreadable);
+    store_->setText(settings::history.key, unreadable);
     auto history = notifier();
     EXPECT_TRUE(history->state().records.isEmpty());
     EXPECT_FALSE(history->state().error.has_value());
 
     history->addTranscription({.rawText = "new words"});
     ASSERT_EQ(repository()->loadHistory().size(), 1);
-    EXPECT_EQ(store_->getText(asideKey(HistoryRepository::kKey)), unreadable);
+    EXPECT_EQ(store_->getText(asideKey(settings::history.key)), unreadable);
     EXPECT_EQ(warnings().size(), 1);
 }
 
@@ -325,7 +326,7 @@ TEST_F(HistoryStoreTest, MigratesTheLegacyKeyUncheckedOnlyWhenTheCurrentOneIsAbs
     const QString legacy = TranscriptionRecordCodec::encode({record("old", "x", "2024-01-01T00:00:00.000")});
     const QString current = TranscriptionRecordCodec::encode({record("new", "y", "2025-01-01T00:00:00.000")});
     checkMigration(
-        HistoryRepository::kKey, HistoryRepository::kLegacyKey, HistoryRepository::kKey,
+        settings::history.key, settings::history.legacyKey, settings::history.key,
         {
             {"legacy only", legacy, std::nullopt, {"old"}, true, std::nullopt, std::nullopt},
             {"both: the legacy key is left untouched", legacy, current, {"new"}, false, legacy, std::nullopt},

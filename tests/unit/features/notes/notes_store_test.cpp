@@ -1,3 +1,4 @@
+#include "core/settings/settings_registry.h"
 #include "core/storage/undecodable_data_error.h"
 #include "features/notes/data/note_codec.h"
 #include "features/notes/state/notes_providers.h"
@@ -92,7 +93,7 @@ TEST_F(NotesStoreTest, CreatesNotesAtTheFrontAndAppendsToTheActiveOne)
     auto notes = notifier();
     notes->appendToActiveNote("nowhere to go");
     EXPECT_TRUE(notes->state().notes.isEmpty());
-    EXPECT_FALSE(store_->contains(NotesRepository::kKey));
+    EXPECT_FALSE(store_->contains(settings::notes.key));
 
     notes->createNote();
     notes->appendToActiveNote("first words");
@@ -163,7 +164,7 @@ TEST_F(NotesStoreTest, APersistenceErrorLastsUntilTheNextSuccessfulSave)
 {
     auto notes = notifier();
     notes->createNote();
-    failWritesOf(NotesRepository::kKey);
+    failWritesOf(settings::notes.key);
 
     notes->appendToActiveNote("kept in memory");
     ASSERT_TRUE(notes->state().persistenceError.has_value());
@@ -182,7 +183,7 @@ TEST_F(NotesStoreTest, LoadsNewestFirstAndLogsAFailedLoad)
         {note("a", "older", "2025-01-01T00:00:00.000"), note("b", "newer", "2025-02-01T00:00:00.000")});
     EXPECT_EQ(contents(notifier()->state().notes), QStringList({"newer", "older"}));
 
-    store_->setBool(NotesRepository::kKey, true);
+    store_->setBool(settings::notes.key, true);
     auto failed = notifier();
     EXPECT_TRUE(failed->state().notes.isEmpty());
     EXPECT_FALSE(failed->state().isLoading);
@@ -192,12 +193,12 @@ TEST_F(NotesStoreTest, LoadsNewestFirstAndLogsAFailedLoad)
 TEST_F(NotesStoreTest, AnUnreadableListIsKeptAsideNotOverwritten)
 {
     const QString unreadable = R"([{"id":"1","content":"my only copy","createdAt":"2025-13-01T00:00:00"}])";
-    store_->setText(NotesRepository::kKey, unreadable);
+    store_->setText(settings::notes.key, unreadable);
     auto notes = notifier();
     EXPECT_TRUE(notes->state().notes.isEmpty());
     notes->createNote();
     EXPECT_EQ(repository()->loadNotes().size(), 1);
-    EXPECT_EQ(store_->getText(asideKey(NotesRepository::kKey)), unreadable);
+    EXPECT_EQ(store_->getText(asideKey(settings::notes.key)), unreadable);
     EXPECT_EQ(warnings().size(), 1);
 }
 
@@ -207,7 +208,7 @@ TEST_F(NotesStoreTest, MigratesTheLegacyKeyOnlyWhenTheCurrentOneIsAbsent)
     const QString current = NoteCodec::encode({note("new", "from now", "2025-01-01T00:00:00.000")});
     const QString broken = R"([{"id":"old","content":"from before"}])";
     checkMigration(
-        NotesRepository::kKey, NotesRepository::kLegacyKey, NotesRepository::kLegacyKey,
+        settings::notes.key, settings::notes.legacyKey, settings::notes.legacyKey,
         {
             {"legacy only", legacy, std::nullopt, {"from before"}, true, std::nullopt, std::nullopt},
             {"both: the legacy key stays", legacy, current, {"from now"}, false, legacy, std::nullopt},

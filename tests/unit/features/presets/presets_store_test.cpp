@@ -1,3 +1,4 @@
+#include "core/settings/settings_registry.h"
 #include "features/presets/data/preset_codec.h"
 #include "features/presets/state/presets_providers.h"
 #include "features/settings/state/settings_providers.h"
@@ -36,7 +37,7 @@ TEST_F(PresetsStoreTest, FirstStartWritesTheBuiltInPresets)
     auto presets = notifier();
     EXPECT_EQ(presets->state().presets, builtInPresets());
     EXPECT_EQ(names(presets->state().presets), QStringList({"Quick Notes", "Email Mode", "Fiction Writing"}));
-    EXPECT_EQ(store_->getText(PresetsRepository::kKey), PresetCodec::encode(builtInPresets()));
+    EXPECT_EQ(store_->getText(settings::presets.key), PresetCodec::encode(builtInPresets()));
     EXPECT_FALSE(presets->state().activePresetId.has_value());
 }
 
@@ -85,10 +86,10 @@ TEST_F(PresetsStoreTest, AnUnreadableListIsKeptAsideAndReplacedByTheBuiltIns)
     };
     for (const char *text : unreadable) {
         SCOPED_TRACE(text);
-        store_->setText(PresetsRepository::kKey, QString::fromUtf8(text));
-        const QString aside = asideKey(PresetsRepository::kKey);
+        store_->setText(settings::presets.key, QString::fromUtf8(text));
+        const QString aside = asideKey(settings::presets.key);
         EXPECT_EQ(notifier()->state().presets, builtInPresets());
-        EXPECT_EQ(store_->getText(PresetsRepository::kKey), PresetCodec::encode(builtInPresets()));
+        EXPECT_EQ(store_->getText(settings::presets.key), PresetCodec::encode(builtInPresets()));
         EXPECT_EQ(store_->getText(aside), QString::fromUtf8(text));
         store_->remove(aside);
     }
@@ -107,7 +108,7 @@ TEST_F(PresetsStoreTest, ApplyingMakesThePresetActiveAndHandsOverItsToggles)
     EXPECT_EQ(presets->state(), before);
     EXPECT_EQ(applied.size(), 1);
     // Applying is not a change of the stored list.
-    EXPECT_EQ(store_->getText(PresetsRepository::kKey), PresetCodec::encode(builtInPresets()));
+    EXPECT_EQ(store_->getText(settings::presets.key), PresetCodec::encode(builtInPresets()));
 }
 
 TEST_F(PresetsStoreTest, SavesTheCurrentTogglesAsANewActivePreset)
@@ -125,7 +126,7 @@ TEST_F(PresetsStoreTest, SavesTheCurrentTogglesAsANewActivePreset)
     EXPECT_FALSE(saved.isDefault);
     EXPECT_EQ(presets->state().activePresetId, saved.id);
     EXPECT_EQ(infos().last(), "INFO Saved new preset:  Meeting Notes ");
-    EXPECT_EQ(repository()->loadPresets(), presets->state().presets);
+    EXPECT_EQ(repository()->load(), presets->state().presets);
 
     // The id depends only on the time and the name as entered.
     presets->saveAsPreset(" Meeting Notes ", toggles);
@@ -155,14 +156,14 @@ TEST_F(PresetsStoreTest, DeletingClearsTheActiveMarkerAndSurvivesARestart)
 TEST_F(PresetsStoreTest, FailuresAreLoggedAndRecorded)
 {
     auto presets = notifier();
-    failWritesOf(PresetsRepository::kKey);
+    failWritesOf(settings::presets.key);
     presets->saveAsPreset("Mine", {});
     EXPECT_EQ(names(presets->state().presets).last(), "Mine");
     ASSERT_TRUE(presets->state().error.has_value());
     EXPECT_EQ(errors().first(), "ERROR Failed to persist presets");
 
     logger_->entries.clear();
-    store_->remove(PresetsRepository::kKey); // nothing stored, and the built-ins cannot be written
+    store_->remove(settings::presets.key); // nothing stored, and the built-ins cannot be written
     auto failed = notifier();
     EXPECT_TRUE(failed->state().presets.isEmpty());
     EXPECT_FALSE(failed->state().isLoading);
@@ -175,7 +176,7 @@ TEST_F(PresetsStoreTest, MigratesTheLegacyKeyOnlyWhenItsListIsReadable)
     const QString legacy = PresetCodec::encode({{"mine", "Mine", {true, false, true, false}, false}});
     const QString broken = R"([{"id":1}])";
     const QStringList builtIns = names(builtInPresets());
-    checkMigration(PresetsRepository::kKey, PresetsRepository::kLegacyKey, PresetsRepository::kLegacyKey,
+    checkMigration(settings::presets.key, settings::presets.legacyKey, settings::presets.legacyKey,
                    {
                        {"legacy only", legacy, std::nullopt, {"Mine"}, true, std::nullopt, std::nullopt},
                        {"both", legacy, PresetCodec::encode(builtInPresets()), builtIns, false, std::nullopt,
@@ -187,7 +188,7 @@ TEST_F(PresetsStoreTest, MigratesTheLegacyKeyOnlyWhenItsListIsReadable)
                        {"unreadable legacy, next load", std::nullopt, std::nullopt, builtIns, false,
                         std::nullopt, broken},
                    },
-                   [&] { return names(repository()->loadPresets()); });
+                   [&] { return names(repository()->load()); });
 }
 
 TEST_F(PresetsStoreTest, TheProviderAppliesToTheLiveTogglesWithoutSavingThem)

@@ -1,3 +1,4 @@
+#include "core/settings/settings_registry.h"
 #include "core/storage/undecodable_data_error.h"
 #include "features/snippets/data/snippet_codec.h"
 #include "features/snippets/state/snippets_providers.h"
@@ -105,7 +106,7 @@ TEST_F(SnippetsStoreTest, RefusesEmptyAndDuplicateTriggersIgnoringCase)
         EXPECT_FALSE(add(*snippets, c.trigger, c.content));
     }
     EXPECT_EQ(triggers(snippets->state().snippets), QStringList{"sig"});
-    EXPECT_EQ(triggers(repository()->loadSnippets()), QStringList{"sig"});
+    EXPECT_EQ(triggers(repository()->load()), QStringList{"sig"});
 }
 
 TEST_F(SnippetsStoreTest, KeepsAtMostFiftySnippets)
@@ -144,7 +145,7 @@ TEST_F(SnippetsStoreTest, UpdatesInPlaceAndChecksTriggersAgainstTheOthersOnly)
     // An unknown id changes nothing but is still answered with true.
     EXPECT_TRUE(snippets->updateSnippet("no-such-id", "other", "x"));
     EXPECT_EQ(triggers(snippets->state().snippets), QStringList({"SIG", "addr"}));
-    EXPECT_EQ(repository()->loadSnippets(), snippets->state().snippets);
+    EXPECT_EQ(repository()->load(), snippets->state().snippets);
 }
 
 TEST_F(SnippetsStoreTest, RemovesById)
@@ -158,7 +159,7 @@ TEST_F(SnippetsStoreTest, RemovesById)
     snippets->removeSnippet("no-such-id");
 
     EXPECT_EQ(triggers(snippets->state().snippets), QStringList{"b"});
-    EXPECT_EQ(triggers(repository()->loadSnippets()), QStringList{"b"});
+    EXPECT_EQ(triggers(repository()->load()), QStringList{"b"});
     EXPECT_TRUE(infos().contains("INFO Removed snippet: " + id));
     EXPECT_TRUE(infos().contains("INFO Removed snippet: no-such-id"));
 }
@@ -166,7 +167,7 @@ TEST_F(SnippetsStoreTest, RemovesById)
 TEST_F(SnippetsStoreTest, AFailedSaveIsLoggedAndKeptWhileTheChangeStaysInMemory)
 {
     auto snippets = notifier();
-    failWritesOf(SnippetsRepository::kKey);
+    failWritesOf(settings::snippets.key);
 
     EXPECT_TRUE(add(*snippets, "sig"));
 
@@ -181,12 +182,12 @@ TEST_F(SnippetsStoreTest, AFailedSaveIsLoggedAndKeptWhileTheChangeStaysInMemory)
     allowWrites();
     EXPECT_TRUE(add(*snippets, "addr"));
     EXPECT_TRUE(snippets->state().error.has_value());
-    EXPECT_EQ(triggers(repository()->loadSnippets()), QStringList({"sig", "addr"}));
+    EXPECT_EQ(triggers(repository()->load()), QStringList({"sig", "addr"}));
 }
 
 TEST_F(SnippetsStoreTest, AFailedLoadIsLoggedAndLeavesAnEmptyList)
 {
-    store_->setBool(SnippetsRepository::kKey, true);
+    store_->setBool(settings::snippets.key, true);
     auto snippets = notifier();
     EXPECT_TRUE(snippets->state().snippets.isEmpty());
     EXPECT_FALSE(snippets->state().isLoading);
@@ -197,8 +198,8 @@ TEST_F(SnippetsStoreTest, AFailedLoadIsLoggedAndLeavesAnEmptyList)
 TEST_F(SnippetsStoreTest, AnUnreadableListIsKeptAsideNotOverwritten)
 {
     const QString unreadable = R"([{"id":"1","trigger":"sig","content":"Best","createdAt":"not a date"}])";
-    store_->setText(SnippetsRepository::kKey, unreadable);
-    const QString aside = asideKey(SnippetsRepository::kKey);
+    store_->setText(settings::snippets.key, unreadable);
+    const QString aside = asideKey(settings::snippets.key);
 
     auto snippets = notifier();
     EXPECT_TRUE(snippets->state().snippets.isEmpty());
@@ -207,7 +208,7 @@ TEST_F(SnippetsStoreTest, AnUnreadableListIsKeptAsideNotOverwritten)
     EXPECT_TRUE(warnings().first().contains(aside));
 
     ASSERT_TRUE(add(*snippets, "new"));
-    EXPECT_EQ(triggers(repository()->loadSnippets()), QStringList{"new"});
+    EXPECT_EQ(triggers(repository()->load()), QStringList{"new"});
     EXPECT_EQ(store_->getText(aside), unreadable);
     EXPECT_EQ(warnings().size(), 1);
 }
@@ -219,7 +220,7 @@ TEST_F(SnippetsStoreTest, MigratesTheLegacyKeyOnlyWhenItsListIsReadable)
     const QString current
         = SnippetCodec::encode({{"2", "new", "from now", localTime("2025-01-02T03:04:05.006")}});
     const QString broken = "[{";
-    checkMigration(SnippetsRepository::kKey, SnippetsRepository::kLegacyKey, SnippetsRepository::kLegacyKey,
+    checkMigration(settings::snippets.key, settings::snippets.legacyKey, settings::snippets.legacyKey,
                    {
                        {"legacy only", legacy, std::nullopt, {"old"}, true, std::nullopt, std::nullopt},
                        {"both", legacy, current, {"new"}, false, std::nullopt, std::nullopt},
@@ -233,7 +234,7 @@ TEST_F(SnippetsStoreTest, MigratesTheLegacyKeyOnlyWhenItsListIsReadable)
                         std::nullopt,
                         broken},
                    },
-                   [&] { return triggers(repository()->loadSnippets()); });
+                   [&] { return triggers(repository()->load()); });
 }
 
 TEST_F(SnippetsStoreTest, SnippetListProviderFollowsTheStore)
@@ -244,8 +245,7 @@ TEST_F(SnippetsStoreTest, SnippetListProviderFollowsTheStore)
     clock_->advance(1ms);
     ASSERT_TRUE(container.read(snippetsProvider)->addSnippet("sig", "Best"));
     EXPECT_EQ(triggers(*container.read(snippetListProvider)), QStringList{"sig"});
-    EXPECT_EQ(container.read(snippetsRepositoryProvider)->loadSnippets(),
-              *container.read(snippetListProvider));
+    EXPECT_EQ(container.read(snippetsRepositoryProvider)->load(), *container.read(snippetListProvider));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "services/hotkey/hotkey_notifier.h"
 
 #include "core/channels/channel_names.h"
+#include "core/settings/settings_registry.h"
 #include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
@@ -56,7 +57,7 @@ protected:
 
     void store(DictationMode mode, const QString &text)
     {
-        preferences->setText(HotkeyNotifier::preferenceKey(mode), text);
+        preferences->setText(settings::hotkeyCombo(mode).key, text);
     }
 
     // A quick tap of a live system hotkey, then long enough for its single tap to fire.
@@ -104,7 +105,7 @@ TEST_F(HotkeyNotifierTest, AFirstStartRegistersTheDefaultsAndStoresNothing)
     EXPECT_EQ(component.liveDefinitions(),
               (QList{kSuperShiftV.definition(), kSuperShiftA.definition(), kSuperShiftN.definition()}));
     for (const DictationMode mode : kAllDictationModes)
-        EXPECT_FALSE(preferences->contains(HotkeyNotifier::preferenceKey(mode)));
+        EXPECT_FALSE(preferences->contains(settings::hotkeyCombo(mode).key));
     EXPECT_TRUE(runnerCalls.isEmpty());
     EXPECT_EQ(log->withLevel("INFO").first(),
               "INFO HotkeyNotifier.registerCombo: Super+Shift+V for raw (persist=false, isFnKey=false)");
@@ -115,7 +116,7 @@ TEST_F(HotkeyNotifierTest, StoredValuesWinAndUnreadableOnesFallBackToTheDefault)
 {
     store(DictationMode::raw, R"({"usbHidUsage":458778,"meta":true})");
     store(DictationMode::aiEnhanced, "{not json");
-    preferences->setBool(HotkeyNotifier::preferenceKey(DictationMode::quickNote), true);
+    preferences->setBool(settings::hotkeyCombo(DictationMode::quickNote).key, true);
     const auto notifier = makeNotifier();
     test::awaitTask(notifier->loadAndRegisterAll());
 

@@ -1,7 +1,7 @@
 #include "../hotkey/fake_global_hotkey_component.h"
 #include "desktop_startup_container.h"
 #include "fakes/recording_session_controls.h"
-#include "services/tray/desktop_startup.h"
+#include "main/desktop_services.h"
 #include "services/tray/qt_tray_icon_component.h"
 #include "services/tray/tray_providers.h"
 #include "services/tray/tray_wiring.h"

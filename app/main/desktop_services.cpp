@@ -1,4 +1,4 @@
-#include "services/tray/desktop_startup.h"
+#include "main/desktop_services.h"
 
 #include "core/platform/platform_components_provider.h"
 #include "core/providers/core_providers.h"
