@@ -155,20 +155,36 @@ QCoro::Task<bool> PasteSimulator::simulatePaste()
         warn(QStringLiteral("[Orvane] Failed to send %1 through XTest").arg(label));
         co_return false;
     }
-    if (!ours) {
-        // Fetches go to whoever owns the clipboard, so nothing here can tell whether the chord arrived.
+    if (!ours)
+        co_return deliveredThroughNewOwner(frontName, label);
+    // Only the target's own fetch counts: a clipboard manager reads every new clipboard too.
+    const bool fetched
+        = co_await clipboard_.waitForFetchBy(front ? front->id : 0, mark, kClipboardFetchLimit);
+    if (fetched) {
+        log(QStringLiteral("[Orvane] Paste delivered: %1 fetched the clipboard after %2")
+                .arg(frontName, label));
+        co_return true;
+    }
+    // A clipboard manager that took the clipboard over after the chord answered the target itself.
+    if (!clipboard_.ownsClipboard())
+        co_return deliveredThroughNewOwner(frontName, label);
+    warn(QStringLiteral("[Orvane] Paste not confirmed: nothing fetched the clipboard within %1ms of %2")
+             .arg(kClipboardFetchLimit.count())
+             .arg(label));
+    co_return false;
+}
+
+bool PasteSimulator::deliveredThroughNewOwner(const QString &frontName, const QString &label)
+{
+    // The target's fetch now goes to the new owner, out of our sight. When that owner read our text
+    // before taking the clipboard over, the chord pastes that same text.
+    if (!clipboard_.ownerFetchedOurText()) {
         warn(QStringLiteral("[Orvane] Paste not confirmed: another program owns the clipboard"));
-        co_return false;
+        return false;
     }
-    const bool fetched = co_await clipboard_.waitForFetchAfter(mark, kClipboardFetchLimit);
-    if (!fetched) {
-        warn(QStringLiteral("[Orvane] Paste not confirmed: nothing fetched the clipboard within %1ms of %2")
-                 .arg(kClipboardFetchLimit.count())
-                 .arg(label));
-        co_return false;
-    }
-    log(QStringLiteral("[Orvane] Paste delivered: %1 fetched the clipboard after %2").arg(frontName, label));
-    co_return true;
+    log(QStringLiteral("[Orvane] Paste delivered: %1 got %2 while a clipboard manager holds the text")
+            .arg(frontName, label));
+    return true;
 }
 
 QCoro::Task<bool> PasteSimulator::restoreAndPaste()

@@ -53,7 +53,8 @@ public:
     // Brings the remembered application back to the front and lets it settle.
     QCoro::Task<> restorePreviousApp();
     // Sends the paste chord to whatever has the focus; true only when the target then fetched the
-    // clipboard.
+    // clipboard from us, or, once a clipboard manager has taken the clipboard over with our text (it then
+    // answers the target instead of us), when the chord was sent.
     QCoro::Task<bool> simulatePaste();
     // restorePreviousApp, simulatePaste, then forgets the remembered application.
     QCoro::Task<bool> restoreAndPaste();
@@ -68,6 +69,8 @@ public:
 
 private:
     QCoro::Task<> restore(std::optional<WindowInfo> target);
+    // The verdict on a paste whose target fetches from another owner of the clipboard.
+    bool deliveredThroughNewOwner(const QString &frontName, const QString &label);
     QCoro::Task<> waitForKeysUpAndReleaseModifiers();
     // Forgets the remembered application unless a newer capture replaced it while we were busy.
     void forgetPreviousApp(quint64 usedCapture);

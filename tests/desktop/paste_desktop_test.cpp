@@ -104,6 +104,16 @@ protected:
         return test::waitUntil([&] { return readText(path) == expected; }, 5s);
     }
 
+    // Starts the clipboard manager stand-in and waits until it watches the clipboard.
+    void startClipboardManager(const QString &logFile)
+    {
+        auto &process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(QStringLiteral(ORVANE_CLIPBOARD_MANAGER), {"--log", logFile});
+        ASSERT_TRUE(process->waitForStarted(5000));
+        ASSERT_TRUE(test::waitUntil([&] { return readText(logFile).startsWith("ready"); }, 10s));
+    }
+
     // The user clicks into another window: a second target takes the focus.
     void moveFocusElsewhere() { launchTarget(QStringLiteral("elsewhere.txt")); }
 
@@ -214,6 +224,30 @@ TEST_F(PasteDesktopTest, AWindowThatIgnoresTheChordMakesThePasteFail)
         "WARN [Orvane] Paste not confirmed: nothing fetched the clipboard within 1000ms of Ctrl+V"))
         << log->entries.join('\n').toStdString();
     EXPECT_TRUE(log->entries.contains("INFO [Orvane] simulatePaste returned: false"));
+}
+
+// A clipboard manager reads each new clipboard and takes it over with the same text, so the target
+// fetches the text from the manager and never from us.
+TEST_F(PasteDesktopTest, BesideAClipboardManagerTheTextArrivesOnceAndThePasteCountsAsDelivered)
+{
+    const QString managerLog = outFile("manager.log");
+    startClipboardManager(managerLog);
+    launchTarget("target.txt");
+    call("captureFrontmostApp");
+    moveFocusElsewhere();
+
+    const QString text = QStringLiteral("Pasted beside a clipboard manager");
+    QGuiApplication::clipboard()->setText(text);
+    ASSERT_TRUE(test::waitUntil([&] { return readText(managerLog).contains("took over: " + text); }, 5s));
+    ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+
+    EXPECT_EQ(call("restoreAndPaste"), QVariant(true));
+    EXPECT_TRUE(waitForText(outFile("target.txt"), text)) << readText(outFile("target.txt")).toStdString();
+    test::spinFor(500ms);
+    EXPECT_EQ(readText(outFile("target.txt")), text) << "the text arrived more than once";
+    EXPECT_TRUE(log->entries.contains(
+        "INFO [Orvane] Paste delivered: PasteTarget got Ctrl+V while a clipboard manager holds the text"))
+        << log->entries.join('\n').toStdString();
 }
 
 TEST_F(PasteDesktopTest, OverlayScreenshots)

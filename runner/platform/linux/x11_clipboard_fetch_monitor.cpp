@@ -5,9 +5,14 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QCoroSignal>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 
 #include "x11_headers.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace orvane {
 
@@ -15,20 +20,39 @@ namespace {
 
 // The top bit of an event's type only says whether it was sent with SendEvent.
 constexpr uint8_t kEventTypeMask = 0x7f;
+// One paste waits for the fetches of a second at most; a program fetches a handful of times per paste.
+constexpr std::size_t kRecentFetches = 64;
+// The targets a program asks for when it reads the clipboard as text.
+constexpr std::array kTextTargetNames{
+    "UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "STRING", "TEXT", "COMPOUND_TEXT"};
+
+quint32 internAtom(xcb_connection_t *connection, const char *name)
+{
+    const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+    const x11::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+    return reply ? reply->atom : 0;
+}
 
 } // namespace
 
 X11ClipboardFetchMonitor::X11ClipboardFetchMonitor(xcb_connection_t *connection)
+    : connection_(connection)
 {
     if (!connection)
         return;
-    constexpr char kClipboard[] = "CLIPBOARD";
-    const auto cookie = xcb_intern_atom(connection, 0, sizeof(kClipboard) - 1, kClipboard);
-    const x11::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-    if (!reply)
+    clipboardAtom_ = internAtom(connection, "CLIPBOARD");
+    if (clipboardAtom_ == 0)
         return;
-    clipboardAtom_ = reply->atom;
+    for (const char *name : kTextTargetNames) {
+        if (const quint32 atom = internAtom(connection, name))
+            textTargets_.insert(atom);
+    }
+    resourceIdMask_ = xcb_get_setup(connection)->resource_id_mask;
     QCoreApplication::instance()->installNativeEventFilter(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            forgetReadersOnNewText();
+    });
 }
 
 X11ClipboardFetchMonitor::~X11ClipboardFetchMonitor()
@@ -42,6 +66,24 @@ bool X11ClipboardFetchMonitor::ownsClipboard() const
     return QGuiApplication::clipboard()->ownsClipboard();
 }
 
+void X11ClipboardFetchMonitor::forgetReadersOnNewText()
+{
+    // Only a text of ours starts afresh; another program taking the clipboard over changes nothing about
+    // who read ours.
+    if (ownsClipboard())
+        textReaders_.clear();
+}
+
+bool X11ClipboardFetchMonitor::ownerFetchedOurText() const
+{
+    if (clipboardAtom_ == 0 || textReaders_.isEmpty())
+        return false;
+    const auto cookie = xcb_get_selection_owner(connection_, clipboardAtom_);
+    const x11::Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(connection_, cookie, nullptr));
+    return reply && reply->owner != XCB_NONE && textReaders_.contains(clientOf(reply->owner));
+}
+
 bool X11ClipboardFetchMonitor::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
 {
     if (eventType != "xcb_generic_event_t")
@@ -51,18 +93,36 @@ bool X11ClipboardFetchMonitor::nativeEventFilter(const QByteArray &eventType, vo
         return false;
     const auto *request = static_cast<const xcb_selection_request_event_t *>(message);
     if (request->selection == clipboardAtom_) {
-        ++fetches_;
+        const quint32 client = clientOf(request->requestor);
+        recent_.push_back({++fetches_, client});
+        if (recent_.size() > kRecentFetches)
+            recent_.pop_front();
+        if (textTargets_.contains(request->target))
+            textReaders_.insert(client);
         emit fetched();
     }
     return false; // Qt's clipboard answers the request
 }
 
-QCoro::Task<bool> X11ClipboardFetchMonitor::waitForFetchAfter(quint64 mark, std::chrono::milliseconds limit)
+bool X11ClipboardFetchMonitor::fetchedBy(quint32 client, quint64 mark) const
 {
-    if (fetches_ > mark)
-        co_return true;
-    co_await qCoro(this, &X11ClipboardFetchMonitor::fetched, limit);
-    co_return fetches_ > mark;
+    return std::any_of(recent_.begin(), recent_.end(), [&](const Fetch &fetch) {
+        return fetch.number > mark && (client == 0 || fetch.client == client);
+    });
+}
+
+QCoro::Task<bool> X11ClipboardFetchMonitor::waitForFetchBy(quint32 window, quint64 mark,
+                                                           std::chrono::milliseconds limit)
+{
+    const quint32 client = window == 0 ? 0 : clientOf(window);
+    const QDeadlineTimer deadline(limit);
+    while (!fetchedBy(client, mark)) {
+        const auto left = std::chrono::milliseconds(deadline.remainingTime());
+        if (left.count() <= 0)
+            co_return false;
+        co_await qCoro(this, &X11ClipboardFetchMonitor::fetched, left);
+    }
+    co_return true;
 }
 
 } // namespace orvane

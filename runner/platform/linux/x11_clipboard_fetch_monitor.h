@@ -4,14 +4,18 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QSet>
+
+#include <deque>
 
 struct xcb_connection_t;
 
 namespace orvane {
 
-// Counts the CLIPBOARD SelectionRequests that reach Qt's clipboard owner window: each one is another
-// application fetching the text we put there. It watches Qt's event stream without taking anything
-// out of it, so Qt still answers every request itself.
+// Watches the CLIPBOARD SelectionRequests that reach Qt's clipboard owner window: each one is another
+// application fetching what we put there. It tells the programs apart by the X client that made the
+// requesting window, and keeps which of them fetched the text since we last set it. It watches Qt's event
+// stream without taking anything out of it, so Qt still answers every request itself.
 class X11ClipboardFetchMonitor final
     : public QObject
     , public QAbstractNativeEventFilter
@@ -25,8 +29,9 @@ public:
     ~X11ClipboardFetchMonitor() override;
 
     bool ownsClipboard() const override;
+    bool ownerFetchedOurText() const override;
     quint64 fetchCount() const override { return fetches_; }
-    QCoro::Task<bool> waitForFetchAfter(quint64 mark, std::chrono::milliseconds limit) override;
+    QCoro::Task<bool> waitForFetchBy(quint32 window, quint64 mark, std::chrono::milliseconds limit) override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -34,8 +39,26 @@ signals:
     void fetched();
 
 private:
+    struct Fetch
+    {
+        quint64 number = 0;
+        quint32 client = 0;
+    };
+
+    // The part of a resource id that names the X client that created it.
+    quint32 clientOf(quint32 window) const { return window & ~resourceIdMask_; }
+    bool fetchedBy(quint32 client, quint64 mark) const;
+    void forgetReadersOnNewText();
+
+    xcb_connection_t *connection_ = nullptr;
     quint32 clipboardAtom_ = 0;
+    quint32 resourceIdMask_ = 0;
+    QSet<quint32> textTargets_;
     quint64 fetches_ = 0;
+    // The latest fetches, enough to cover every fetch one paste waits for.
+    std::deque<Fetch> recent_;
+    // The clients that fetched our text since it was last set.
+    QSet<quint32> textReaders_;
 };
 
 } // namespace orvane

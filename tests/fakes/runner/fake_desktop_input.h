@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace orvane::test {
 
 // Synthetic input that only records what it was asked to do, in `effects`, and plays the desktop's
@@ -62,6 +64,8 @@ public:
         effects_ << QStringLiteral("chord ") + chord;
         if (targetReadsClipboard)
             clipboard_.fetch();
+        if (onChord)
+            onChord();
         co_return chordSends;
     }
 
@@ -81,6 +85,8 @@ public:
     int keyHeldChecks = 0;
     QStringList heldModifiers;
     bool targetReadsClipboard = true;
+    // Runs as the chord is sent, after the target's fetch: what other programs do at that moment.
+    std::function<void()> onChord;
     bool chordSends = true;
     QSet<QString> failingText;
 

@@ -123,34 +123,62 @@ TEST_F(PasteSimulatorTest, RestoreAndPasteWaitsForKeysUpReleasesModifiersAndConf
     EXPECT_EQ(paste.previousApp(), std::nullopt);
 }
 
-TEST_F(PasteSimulatorTest, APasteNobodyFetchedIsReportedAsFailed)
+// Only the target's own fetch confirms a paste. Beside a clipboard manager, which reads each new
+// clipboard and may take it over with the same text, the target fetches from the manager, out of our
+// sight: holding our text is then what counts.
+TEST_F(PasteSimulatorTest, ThePasteVerdictFollowsWhoFetchedTheClipboard)
 {
     struct Case
     {
         const char *what;
-        bool targetReads;
-        bool weOwnTheClipboard;
         bool chordSends;
-        QString warning;
+        bool ownedAtChord;
+        bool targetFetches;
+        bool managerFetchesAfterChord;
+        bool managerTakesOverAfterChord;
+        bool ownerReadOurText;
+        bool delivered;
+        QString logLine;
     };
+    const QString byTarget = "INFO [Orvane] Paste delivered: kate fetched the clipboard after Ctrl+V";
+    const QString byManager
+        = "INFO [Orvane] Paste delivered: kate got Ctrl+V while a clipboard manager holds the text";
+    const QString notFetched
+        = "WARN [Orvane] Paste not confirmed: nothing fetched the clipboard within 1000ms of Ctrl+V";
+    const QString otherOwner = "WARN [Orvane] Paste not confirmed: another program owns the clipboard";
     const QList<Case> cases{
-        {"target ignores the chord", false, true, true,
-         "WARN [Orvane] Paste not confirmed: nothing fetched the clipboard within 1000ms of Ctrl+V"},
-        {"another program owns the clipboard", true, false, true,
-         "WARN [Orvane] Paste not confirmed: another program owns the clipboard"},
-        {"the chord could not be sent", true, true, false,
+        {"the target ignores the chord", true, true, false, false, false, false, false, notFetched},
+        {"the chord could not be sent", false, true, true, false, false, false, false,
          "WARN [Orvane] Failed to send Ctrl+V through XTest"},
+        {"a program that never read our text owns the clipboard", true, false, true, false, false, false,
+         false, otherOwner},
+        {"the manager reads, the target fetches from us", true, true, true, true, false, false, true,
+         byTarget},
+        {"only the manager reads; the target ignores the chord", true, true, false, true, false, false, false,
+         notFetched},
+        {"the manager took the clipboard over with our text", true, false, false, false, false, true, true,
+         byManager},
+        {"the manager takes the clipboard over right after the chord", true, true, false, true, true, true,
+         true, byManager},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         windows.active = kEditor;
-        input.targetReadsClipboard = c.targetReads;
-        clipboard.owned = c.weOwnTheClipboard;
         input.chordSends = c.chordSends;
+        clipboard.owned = c.ownedAtChord;
+        clipboard.ownerReadOurText = c.ownerReadOurText;
+        input.targetReadsClipboard = c.targetFetches;
+        input.onChord = [this, c] {
+            if (c.managerFetchesAfterChord)
+                clipboard.fetchByAnotherProgram();
+            if (c.managerTakesOverAfterChord)
+                clipboard.owned = false;
+        };
         log->entries.clear();
 
-        EXPECT_FALSE(run(paste.simulatePaste()));
-        EXPECT_EQ(log->withLevel("WARN"), QStringList{c.warning});
+        EXPECT_EQ(run(paste.simulatePaste()), c.delivered);
+        EXPECT_TRUE(log->entries.contains(c.logLine)) << log->entries.join('\n').toStdString();
+        EXPECT_EQ(log->withLevel("WARN").size(), c.delivered ? 0 : 1);
     }
 }
 
