@@ -239,7 +239,7 @@ TEST_F(PasteDesktopTest, BesideAClipboardManagerTheTextArrivesOnceAndThePasteCou
     const QString text = QStringLiteral("Pasted beside a clipboard manager");
     QGuiApplication::clipboard()->setText(text);
     ASSERT_TRUE(test::waitUntil([&] { return readText(managerLog).contains("took over: " + text); }, 5s));
-    ASSERT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+    ASSERT_TRUE(test::waitUntil([] { return !QGuiApplication::clipboard()->ownsClipboard(); }, 5s));
 
     EXPECT_EQ(call("restoreAndPaste"), QVariant(true));
     EXPECT_TRUE(waitForText(outFile("target.txt"), text)) << readText(outFile("target.txt")).toStdString();
