@@ -266,9 +266,11 @@ void DeepgramSttService::failConnection(quint64 dictation, const QString &error,
     tokenExpiry_.reset();
     if (dictation != dictation_)
         return; // a later dictation owns the state now
-    if (resultController_ && !resultController_->isClosed()) {
-        resultController_->addError(QStringLiteral("WebSocket connection failed: ") + error);
-        resultController_->close();
+    // Held here: a listener may stop the dictation from within the error event, which lets go of the
+    // controller's stream.
+    if (const auto stream = resultController_; stream && !stream->isClosed()) {
+        stream->addError(QStringLiteral("WebSocket connection failed: ") + error);
+        stream->close();
     }
     isStreaming_ = false;
     if (socketClosed_)
