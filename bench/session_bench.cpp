@@ -17,18 +17,19 @@
 #include "features/history/state/history_notifier.h"
 #include "features/notes/state/notes_notifier.h"
 #include "features/transcription/state/transcription_notifier.h"
+#include "features/transcription/ui/dictation_panel_presenter.h"
 #include "services/stt/deepgram_stt_service.h"
+#include "support/await_task.h"
+#include "support/event_loop.h"
 #include "support/recording_logger.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -38,26 +39,10 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kRuns = 40;
 
-// Turns the event loop, sleeping between events, until `done` holds or `limit` passes.
-bool spinUntil(const std::function<bool()> &done, std::chrono::milliseconds limit = std::chrono::seconds(10))
-{
-    QTimer wake;
-    wake.start(1);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < limit.count())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
+// Runs `task` to its end; false when it threw or did not end in time.
 bool run(QCoro::Task<> task)
 {
-    bool finished = false;
-    [[maybe_unused]] auto running = [](QCoro::Task<> inner, bool &flag) -> QCoro::Task<> {
-        co_await std::move(inner);
-        flag = true;
-    }(std::move(task), finished);
-    return spinUntil([&] { return finished; });
+    return !test::runToEnd(std::move(task)).has_value();
 }
 
 double ms(SteadyClock::duration duration)
@@ -100,13 +85,13 @@ struct Session
                 .clipboard = std::make_shared<ClipboardService>(appEnd, [](const QString &) {}),
                 .notes = std::make_shared<NotesNotifier>(
                     std::make_shared<NotesRepository>(store, logger, clock, dir.path()), logger, clock),
-                .overlay = overlay,
                 .llm = llm,
                 .logger = logger,
                 .history = std::make_shared<HistoryNotifier>(
                     std::make_shared<HistoryRepository>(store, logger, clock), logger, clock),
             },
             fakes::fixedTranscriptionSettings(), TranscriptionNotifier::Options{.sleep = noPause});
+        panel = std::make_unique<DictationPanelPresenter>(overlay, notifier, logger);
     }
 
     QTemporaryDir dir;
@@ -117,6 +102,7 @@ struct Session
     fakes::ScriptedRecorderComponent *mic = nullptr;
     std::unique_ptr<fakes::RecordingPasteRunner> runner;
     std::shared_ptr<TranscriptionNotifier> notifier;
+    std::unique_ptr<DictationPanelPresenter> panel;
 };
 
 // Stop → the runner receiving "restoreAndPaste".
@@ -178,7 +164,7 @@ void startToFirstAudioByte()
         const int warmBefore
             = int(logger->entries.count(QStringLiteral("INFO STT: WebSocket pre-connected (warm, direct)")));
         run(session.notifier->warmUp());
-        if (!spinUntil([&] {
+        if (!test::waitUntil([&] {
                 return logger->entries.count(
                            QStringLiteral("INFO STT: WebSocket pre-connected (warm, direct)"))
                     > warmBefore;
@@ -188,7 +174,7 @@ void startToFirstAudioByte()
         firstByteAt.reset();
         const auto began = SteadyClock::now();
         run(session.notifier->startRecording(DictationMode::raw));
-        if (!spinUntil([&] { return firstByteAt.has_value(); }))
+        if (!test::waitUntil([&] { return firstByteAt.has_value(); }))
             return std::puts("no audio arrived"), void();
         fromStart.push_back(ms(*firstByteAt - began));
         fromCapture.push_back(ms(*firstByteAt - *capturedAt));

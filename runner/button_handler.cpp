@@ -7,16 +7,14 @@ namespace orvane {
 
 void ButtonHandler::stopTapped()
 {
-    if (onStop_)
-        onStop_();
+    emit stopRequested();
 }
 
 void ButtonHandler::copyTapped(const QString &panelText)
 {
     if (!panelText.isEmpty())
         QGuiApplication::clipboard()->setText(panelText, QClipboard::Clipboard);
-    if (onCopy_)
-        onCopy_();
+    emit copyRequested();
 }
 
 } // namespace orvane

@@ -75,6 +75,17 @@ QPushButton *makeButton(const QString &title, const QString &name, const QRect &
     return button;
 }
 
+// Replacing a document's content (setPlainText, clear) resets its root frame, and with it the inset.
+void applyTextInset(QTextEdit &text)
+{
+    QTextFrameFormat inset = text.document()->rootFrame()->frameFormat();
+    inset.setLeftMargin(kTextInsetX);
+    inset.setRightMargin(kTextInsetX);
+    inset.setTopMargin(kTextInsetY);
+    inset.setBottomMargin(kTextInsetY);
+    text.document()->rootFrame()->setFrameFormat(inset);
+}
+
 } // namespace
 
 DictationOverlay::DictationOverlay(ButtonHandler &buttons, QObject *parent)
@@ -95,16 +106,16 @@ QWidget *DictationOverlay::panel() const
 
 void DictationOverlay::show()
 {
-    if (panel_) {
-        if (isDismissing_) {
-            // A new dictation started within the fade: this panel stays (its fade is cancelled).
-            if (fade_) {
-                disconnect(fade_, nullptr, this, nullptr);
-                fade_->stop(); // deletes itself
-            }
-            panel_->setWindowOpacity(1.0);
-            isDismissing_ = false;
+    if (panel_ && isDismissing_) {
+        // A new dictation started within the fade: the old panel goes at once, so the new dictation
+        // starts on a clean panel (its buttons, no old text or difference).
+        if (fade_) {
+            disconnect(fade_, nullptr, this, nullptr);
+            fade_->stop(); // deletes itself
         }
+        discard();
+    }
+    if (panel_) {
         panel_->show();
         panel_->raise();
         return;
@@ -151,12 +162,7 @@ void DictationOverlay::build()
     text->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; color: white; }"));
     text->viewport()->setAutoFillBackground(false);
     text->document()->setDocumentMargin(0);
-    QTextFrameFormat inset = text->document()->rootFrame()->frameFormat();
-    inset.setLeftMargin(kTextInsetX);
-    inset.setRightMargin(kTextInsetX);
-    inset.setTopMargin(kTextInsetY);
-    inset.setBottomMargin(kTextInsetY);
-    text->document()->rootFrame()->setFrameFormat(inset);
+    applyTextInset(*text);
 
     panel_ = panel;
     statusLabel_ = status;
@@ -170,6 +176,7 @@ void DictationOverlay::updateText(const QString &text)
     if (!panel_ || !textView_ || !statusLabel_)
         return;
     textView_->setPlainText(text);
+    applyTextInset(*textView_);
     resizeToText(true);
     textView_->verticalScrollBar()->setValue(textView_->verticalScrollBar()->maximum());
 }
@@ -225,6 +232,7 @@ void DictationOverlay::showDiff(const QVariantList &segments)
     if (!panel_ || !textView_ || !statusLabel_)
         return;
     textView_->clear();
+    applyTextInset(*textView_);
     QTextCursor cursor(textView_->document());
     for (const QVariant &value : segments) {
         const QVariantMap segment = value.toMap();

@@ -35,7 +35,8 @@ public:
     explicit DictationOverlay(ButtonHandler &buttons, QObject *parent = nullptr);
     ~DictationOverlay() override;
 
-    // Builds and shows the panel, or brings back the one that exists (also one that is fading out).
+    // Builds and shows the panel, or brings the shown one to the front. A panel still fading out is
+    // discarded first: a new dictation always starts on a clean panel.
     void show();
     // Replaces the transcript, grows or shrinks the panel with the top edge fixed, shows the end.
     void updateText(const QString &text);

@@ -24,6 +24,18 @@ PasteChannelHandler::PasteChannelHandler(std::shared_ptr<BinaryMessenger> messen
     , buttons_(buttons)
 {
     channel_.setMethodCallHandler([this](MethodCall call) { return handle(std::move(call)); });
+    buttonConnections_ = {
+        QObject::connect(&buttons_, &ButtonHandler::stopRequested, &buttons_,
+                         [this] { notifyApp(channel_, QStringLiteral("onOverlayStop")); }),
+        QObject::connect(&buttons_, &ButtonHandler::copyRequested, &buttons_,
+                         [this] { notifyApp(channel_, QStringLiteral("onOverlayCopy")); }),
+    };
+}
+
+PasteChannelHandler::~PasteChannelHandler()
+{
+    for (const QMetaObject::Connection &connection : buttonConnections_)
+        QObject::disconnect(connection);
 }
 
 QCoro::Task<MethodResult> PasteChannelHandler::handle(MethodCall call)
@@ -74,9 +86,6 @@ QCoro::Task<MethodResult> PasteChannelHandler::restoreAndType(QVariant arguments
 
 MethodResult PasteChannelHandler::showOverlay()
 {
-    // Each "showOverlay" installs fresh callbacks; they outlive the panel until the next one.
-    buttons_.setOnStop([this] { notifyApp(channel_, QStringLiteral("onOverlayStop")); });
-    buttons_.setOnCopy([this] { notifyApp(channel_, QStringLiteral("onOverlayCopy")); });
     overlay_.show();
     return MethodResult::success();
 }

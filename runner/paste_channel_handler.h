@@ -2,6 +2,9 @@
 
 #include "core/channels/method_channel.h"
 
+#include <QList>
+#include <QMetaObject>
+
 #include <memory>
 
 namespace orvane {
@@ -12,13 +15,15 @@ class PasteSimulator;
 
 // The runner's side of the paste channel: paste simulation, the accessibility questions and the
 // dictation overlay. Installed once at start and kept for the whole run. Arguments are checked
-// strictly; a call with a missing or mistyped argument changes nothing and gets "INVALID_ARGS".
+// strictly; a call with a missing or mistyped argument changes nothing and gets "INVALID_ARGS". The
+// overlay's button presses go to the app as "onOverlayStop" and "onOverlayCopy".
 class PasteChannelHandler
 {
 public:
     PasteChannelHandler(std::shared_ptr<BinaryMessenger> messenger, PasteSimulator &paste,
                         DictationOverlay &overlay, ButtonHandler &buttons);
 
+    ~PasteChannelHandler();
     PasteChannelHandler(const PasteChannelHandler &) = delete;
     PasteChannelHandler &operator=(const PasteChannelHandler &) = delete;
 
@@ -34,6 +39,8 @@ private:
     PasteSimulator &paste_;
     DictationOverlay &overlay_;
     ButtonHandler &buttons_;
+    // The buttons' presses, passed on to the app for as long as this handler lives.
+    QList<QMetaObject::Connection> buttonConnections_;
 };
 
 } // namespace orvane

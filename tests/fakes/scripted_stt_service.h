@@ -9,7 +9,8 @@
 namespace orvane::fakes {
 
 // A recognition client that runs in the process: the test says what was recognised, when the stream
-// fails, and what arrives while the stream is being closed; every call is recorded.
+// fails, and what arrives while the stream is being closed; every call is recorded. As the offline
+// engine it "recognises" the replayed audio as its `lateResults`.
 class ScriptedSttService final : public SttService
 {
 public:
@@ -24,6 +25,11 @@ public:
     {
         starts.append({std::move(vocabulary), std::move(language)});
         stream = std::make_shared<SttResultStream>();
+        if (failOnStart) {
+            // Fails and closes before the caller can listen, like a connection refused at once.
+            stream->addError(failOnStart->message, failOnStart->kind);
+            stream->close();
+        }
         return stream;
     }
     void addAudioData(const QByteArray &chunk) override { audio += chunk; }
@@ -54,7 +60,10 @@ public:
     }
 
     void say(const QString &transcript, bool isFinal = true) { stream->add({transcript, isFinal}); }
-    void fail(const QString &error) { stream->addError(error); }
+    void fail(const QString &error, SttFailureKind kind = SttFailureKind::failed)
+    {
+        stream->addError(error, kind);
+    }
 
     std::shared_ptr<SttResultStream> stream;
     QList<Start> starts;
@@ -66,6 +75,8 @@ public:
     QList<SttResult> lateResults;
     bool closeOnStop = true;
     std::optional<QString> stopError;
+    // Each stream fails with this as soon as it is handed out.
+    std::optional<SttFailure> failOnStart;
 };
 
 } // namespace orvane::fakes

@@ -20,10 +20,17 @@ struct LogFileError
 
 } // namespace
 
-FileLogger::FileLogger(QString appDataDir, std::shared_ptr<const Clock> clock, ConsoleWriter console)
+bool FileLogger::debugRequested()
+{
+    return qEnvironmentVariable(kDebugVariable) == QLatin1String("1");
+}
+
+FileLogger::FileLogger(QString appDataDir, std::shared_ptr<const Clock> clock, ConsoleWriter console,
+                       bool debugEnabled)
     : logDir_(appDataDir.isEmpty() ? QString() : appDataDir + QStringLiteral("/logs"))
     , clock_(std::move(clock))
     , console_(std::move(console))
+    , debugEnabled_(debugEnabled)
 {
     flushTimer_.setInterval(kFlushInterval);
     connect(&flushTimer_, &QTimer::timeout, this, &FileLogger::flushBuffer);
@@ -37,6 +44,8 @@ FileLogger::~FileLogger()
 
 void FileLogger::debug(const QString &message)
 {
+    if (!debugEnabled_)
+        return;
     write("DEBUG", message, std::nullopt, std::nullopt);
 }
 

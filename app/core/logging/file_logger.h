@@ -30,9 +30,15 @@ public:
     static constexpr int kPruneOldAfterDays = 7; // the old generation goes once it is 8 whole days old
     static constexpr std::chrono::milliseconds kFlushInterval{200};
 
-    // `appDataDir` empty means the platform could not say where application data lives.
+    // Debug entries carry what the user dictated; they are written only when the user asks for them.
+    static constexpr auto kDebugVariable = "ORVANE_LOG_DEBUG";
+    // True when the environment variable kDebugVariable is "1".
+    static bool debugRequested();
+
+    // `appDataDir` empty means the platform could not say where application data lives. With
+    // `debugEnabled` false, debug entries are dropped (neither console nor file).
     FileLogger(QString appDataDir, std::shared_ptr<const Clock> clock,
-               ConsoleWriter console = writeConsoleLine);
+               ConsoleWriter console = writeConsoleLine, bool debugEnabled = debugRequested());
     ~FileLogger() override;
 
     void debug(const QString &message) override;
@@ -57,6 +63,7 @@ private:
     QString logDir_;
     std::shared_ptr<const Clock> clock_;
     ConsoleWriter console_;
+    const bool debugEnabled_;
     std::unique_ptr<QFile> sink_;
     bool initialized_ = false;
     QStringList buffer_;

@@ -133,8 +133,7 @@ QCoro::Task<PolishResult> ClaudeHaikuLlmService::executeCommand(std::optional<QS
     call.command = command;
     call.stopwatch.start();
     logger_->info(QStringLiteral("Executing voice command (model: ") + QLatin1String(kModel)
-                  + QStringLiteral(", via: ") + via(viaWorker_) + QStringLiteral("): \"") + command
-                  + QStringLiteral("\""));
+                  + QStringLiteral(", via: ") + via(viaWorker_) + QStringLiteral(")"));
     co_return co_await _run(std::move(call));
 }
 
@@ -195,9 +194,10 @@ QCoro::Task<PolishResult> ClaudeHaikuLlmService::_run(Call call)
         }
 
         if (call.command)
-            logger.info(QStringLiteral("Voice command detected: '") + *call.command
-                        + QStringLiteral("' — executed in ") + QString::number(call.stopwatch.elapsed())
-                        + QStringLiteral("ms"));
+            // The length, not the spoken words: the log may leave the machine in a report.
+            logger.info(QStringLiteral("Voice command (%1 characters) executed in %2ms")
+                            .arg(call.command->size())
+                            .arg(call.stopwatch.elapsed()));
         if (const std::optional<ChatCompletionAnswer::Usage> usage = answer.usage())
             logger.info(wording.usage + QStringLiteral("input=") + usage->input + QStringLiteral(" output=")
                         + usage->output);

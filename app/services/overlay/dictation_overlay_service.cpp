@@ -27,11 +27,10 @@ void DictationOverlayService::installHandler()
 {
     channel_.setMethodCallHandler([this](MethodCall call) -> QCoro::Task<MethodResult> {
         // The runner neither waits for nor reads the reply; unknown methods are ignored.
-        const Callback &callback = call.method == QLatin1String("onOverlayStop") ? onStop_
-            : call.method == QLatin1String("onOverlayCopy")                      ? onCopy_
-                                                                                 : Callback();
-        if (callback)
-            callback();
+        if (call.method == QLatin1String("onOverlayStop"))
+            emit stopRequested();
+        else if (call.method == QLatin1String("onOverlayCopy"))
+            emit copyRequested();
         co_return MethodResult::success();
     });
 }

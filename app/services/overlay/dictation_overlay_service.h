@@ -5,8 +5,8 @@
 
 #include <QCoroTask>
 #include <QList>
+#include <QObject>
 
-#include <functional>
 #include <memory>
 
 namespace orvane {
@@ -14,12 +14,12 @@ namespace orvane {
 // The app's hand on the runner's floating dictation panel, over the paste channel. Each operation waits
 // for the runner's reply and ignores an error reply (the panel is a view; a dictation never fails over
 // it); not reaching the runner at all is passed on. The panel's Stop and Copy buttons come back as calls
-// that run `onStop` and `onCopy`.
-class DictationOverlayService final
+// that this service reports as signals.
+class DictationOverlayService final : public QObject
 {
-public:
-    using Callback = std::function<void()>;
+    Q_OBJECT
 
+public:
     explicit DictationOverlayService(std::shared_ptr<BinaryMessenger> messenger);
 
     // Answers the runner's button calls on the paste channel from now on.
@@ -31,15 +31,16 @@ public:
     QCoro::Task<> showDiff(QList<DiffSegment> segments);
     QCoro::Task<> dismiss();
 
-    void setOnStop(Callback callback) { onStop_ = std::move(callback); }
-    void setOnCopy(Callback callback) { onCopy_ = std::move(callback); }
+signals:
+    // The panel's Stop button was pressed.
+    void stopRequested();
+    // The panel's Copy button was pressed; the panel has already put its text on the clipboard.
+    void copyRequested();
 
 private:
     QCoro::Task<> call(QString method, QVariant arguments = {});
 
     MethodChannel channel_;
-    Callback onStop_;
-    Callback onCopy_;
 };
 
 } // namespace orvane

@@ -262,9 +262,11 @@ void DeepgramSttService::failConnection(quint64 dictation, const QString &error,
     tokenExpiry_.reset();
     if (dictation != dictation_)
         return; // a later dictation owns the state now
-    if (resultController_ && !resultController_->isClosed()) {
-        resultController_->addError(QStringLiteral("WebSocket connection failed: ") + error);
-        resultController_->close();
+    // Held here: a listener may stop the dictation from within the error event, which lets go of the
+    // controller's stream.
+    if (const auto stream = resultController_; stream && !stream->isClosed()) {
+        stream->addError(QStringLiteral("WebSocket connection failed: ") + error);
+        stream->close();
     }
     isStreaming_ = false;
     if (socketClosed_)
@@ -366,8 +368,11 @@ void DeepgramSttService::onMessage(const std::shared_ptr<SttResultStream> &strea
         break;
     case DeepgramMessage::Kind::results:
         if (message.result) {
-            logger_->info(QStringLiteral("STT: transcript (final=%1): \"%2\"")
-                              .arg(boolText(message.result->isFinal), message.result->transcript));
+            // The words themselves only at debug level: the log may leave the machine in a report.
+            logger_->info(QStringLiteral("STT: transcript (final=%1, %2 characters)")
+                              .arg(boolText(message.result->isFinal))
+                              .arg(message.result->transcript.size()));
+            logger_->debug(QStringLiteral("STT: transcript text: \"%1\"").arg(message.result->transcript));
             stream->add(*message.result);
         }
         break;
@@ -405,7 +410,8 @@ void DeepgramSttService::onSocketClosed(quint64 dictation, const std::shared_ptr
                       .arg(code)
                       .arg(reason.isEmpty() ? QStringLiteral("none") : reason));
     if (code == 4401)
-        stream->addError(QStringLiteral("Authentication expired. Please sign in again."));
+        stream->addError(QStringLiteral("Authentication expired. Please sign in again."),
+                         SttFailureKind::authenticationExpired);
     else if (code != QWebSocketProtocol::CloseCodeNormal)
         stream->addError(QStringLiteral("Deepgram connection closed: code=%1 reason=%2")
                              .arg(code)
@@ -458,10 +464,17 @@ QCoro::Task<> DeepgramSttService::stopStreaming()
         const bool closedInTime = co_await CompletionSignal::wait(closed, timeouts_.closeAfterEndOfStream);
         if (!self)
             co_return;
-        if (closedInTime)
+        if (closedInTime) {
             logger_->info(QStringLiteral("STT: Deepgram closed connection normally"));
-        else
+        } else {
             logger_->warning(QStringLiteral("STT: timeout waiting for Deepgram close — forcing"));
+            // The service never confirmed the end: its last words may be missing, so the session treats
+            // the dictation as failed rather than delivering a text that silently stops short.
+            if (stream)
+                stream->addError(QStringLiteral("Deepgram did not close within %1 ms after CloseStream")
+                                     .arg(timeouts_.closeAfterEndOfStream.count()),
+                                 SttFailureKind::stalled);
+        }
     }
 
     if (dictation == dictation_)

@@ -8,10 +8,13 @@ void SttResultStream::add(const SttResult &value)
         emit result(value);
 }
 
-void SttResultStream::addError(const QString &message)
+void SttResultStream::addError(const QString &message, SttFailureKind kind)
 {
-    if (!closed_)
-        emit error(message);
+    if (closed_)
+        return;
+    if (!failure_)
+        failure_ = SttFailure{.kind = kind, .message = message};
+    emit error(message);
 }
 
 void SttResultStream::close()

@@ -33,4 +33,15 @@ const Provider<SttService> sttServiceProvider{
         });
     }};
 
+const Provider<SttService> offlineFallbackSttProvider{
+    "offlineFallbackSttProvider", [](ProviderRef &ref) -> std::shared_ptr<SttService> {
+        if (*ref.watch(sttEngineProvider) == SttEngine::local)
+            return nullptr;
+        // A whole dictation (up to two minutes of audio) is recognised at once, not as it is spoken.
+        LocalSttService::Timeouts timeouts;
+        timeouts.finish = std::chrono::seconds(60);
+        return std::make_shared<LocalSttService>(
+            LocalSttService::Options{.logger = ref.watch(loggerProvider), .timeouts = timeouts});
+    }};
+
 } // namespace orvane

@@ -16,4 +16,8 @@ extern const Provider<QString> sttEngineNameProvider;
 // session disposes it.
 extern const Provider<SttService> sttServiceProvider;
 
+// The recognizer on this machine, standing by to recognise a dictation again when the recognition
+// service fails; none when dictation already uses it.
+extern const Provider<SttService> offlineFallbackSttProvider;
+
 } // namespace orvane

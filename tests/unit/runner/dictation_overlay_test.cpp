@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextFrame>
 
 #include <gtest/gtest.h>
 
@@ -147,18 +148,53 @@ TEST_F(DictationOverlayTest, DismissFadesOnceAndRemovesThePanel)
     EXPECT_TRUE(textView()->toPlainText().isEmpty());
 }
 
-TEST_F(DictationOverlayTest, AShowDuringTheFadeKeepsThePanel)
+TEST_F(DictationOverlayTest, AShowDuringTheFadeStartsOnACleanPanel)
 {
+    // The previous dictation ended on its word difference: buttons hidden, coloured words, a status.
     overlay.show();
-    overlay.updateText("first dictation");
-    QWidget *first = panel();
+    overlay.updateStatus("✅ Cleaned up");
+    overlay.showDiff({QVariantMap{{"text", "old"}, {"type", "removed"}},
+                      QVariantMap{{"text", "words"}, {"type", "added"}}});
     overlay.dismiss();
     overlay.show(); // a new recording starts within the fade
+
     EXPECT_FALSE(overlay.isDismissing());
     EXPECT_EQ(panel()->windowOpacity(), 1.0);
+    EXPECT_EQ(child<QLabel>("statusLabel")->text(), "● Recording...");
+    EXPECT_TRUE(child<QPushButton>("stopButton")->isVisible());
+    EXPECT_TRUE(child<QPushButton>("copyButton")->isVisible());
+    EXPECT_TRUE(textView()->toPlainText().isEmpty());
+
+    // New words are drawn plain white, not in the last difference's colour.
+    overlay.updateText("fresh");
+    const QTextCharFormat format = textView()->document()->begin().begin().fragment().charFormat();
+    EXPECT_FALSE(format.fontStrikeOut());
+    EXPECT_NE(format.foreground().color(), QColor(48, 209, 88));
+    EXPECT_NE(format.foreground().color(), QColor(255, 69, 58));
+
+    // The fade that was running does not take the new panel away.
+    QWidget *fresh = panel();
     test::spinFor(std::chrono::milliseconds(2 * DictationOverlay::kFadeMs));
-    EXPECT_EQ(panel(), first);
+    EXPECT_EQ(panel(), fresh);
     EXPECT_TRUE(panel()->isVisible());
+}
+
+TEST_F(DictationOverlayTest, TheTextKeepsItsInsetAfterEveryUpdate)
+{
+    overlay.show();
+    const auto insetOf = [&] {
+        const QTextFrameFormat format = textView()->document()->rootFrame()->frameFormat();
+        return QList<qreal>{format.leftMargin(), format.topMargin(), format.rightMargin(),
+                            format.bottomMargin()};
+    };
+    const QList<qreal> inset{4, 2, 4, 2};
+    EXPECT_EQ(insetOf(), inset);
+    overlay.updateText("first");
+    EXPECT_EQ(insetOf(), inset);
+    overlay.updateText("second");
+    EXPECT_EQ(insetOf(), inset);
+    overlay.showDiff({QVariantMap{{"text", "x"}, {"type", "added"}}});
+    EXPECT_EQ(insetOf(), inset);
 }
 
 TEST_F(DictationOverlayTest, AStatusWithAnAppNameIsDrawnInTwoStyles)

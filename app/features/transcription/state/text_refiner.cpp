@@ -9,10 +9,10 @@
 
 namespace orvane {
 
-TextRefiner::TextRefiner(std::shared_ptr<DictationOverlayService> overlay, std::shared_ptr<LlmService> llm,
+TextRefiner::TextRefiner(StepReporter reportStep, std::shared_ptr<LlmService> llm,
                          std::shared_ptr<AppLogger> logger, TranscriptionSettings settings,
                          SessionSleep sleep)
-    : overlay_(std::move(overlay))
+    : reportStep_(std::move(reportStep))
     , llm_(std::move(llm))
     , logger_(std::move(logger))
     , settings_(std::move(settings))
@@ -44,26 +44,26 @@ QCoro::Task<TextRefiner::Result> TextRefiner::refine(Request request)
 
 QCoro::Task<QString> TextRefiner::applyCommand(const Request &request)
 {
-    co_await overlay_->updateStatus(QStringLiteral("🎯 Applying command..."));
-    logger_->info(QStringLiteral("Voice command detected — executing: \"%1\"").arg(request.transcript));
+    reportStep_(ProcessingStep::applyingCommand, {});
+    // The spoken words themselves only at debug level: the log may leave the machine in a report.
+    logger_->info(
+        QStringLiteral("Voice command detected — executing (%1 characters)").arg(request.transcript.size()));
+    logger_->debug(QStringLiteral("Voice command: \"%1\"").arg(request.transcript));
     QElapsedTimer timer;
     timer.start();
     const PolishResult result
         = co_await llm_->executeCommand(request.appName, request.transcript, request.commandTarget);
-    logger_->info(QStringLiteral("Voice command detected: '%1' — executed in %2ms")
-                      .arg(request.transcript)
-                      .arg(timer.elapsed()));
-    const QString applied = QStringLiteral("✅ Command applied");
+    logger_->info(QStringLiteral("Voice command executed in %1ms").arg(timer.elapsed()));
     if (result.text == request.commandTarget)
-        co_await overlay_->updateStatus(applied);
+        reportStep_(ProcessingStep::commandApplied, {});
     else
-        co_await showDifference(request.commandTarget, result.text, applied);
+        co_await showDifference(request.commandTarget, result.text, ProcessingStep::commandApplied);
     co_return result.text;
 }
 
 QCoro::Task<QString> TextRefiner::polish(const Request &request, QString workingText, AiToggles toggles)
 {
-    co_await overlay_->updateStatus(QStringLiteral("✨ Cleaning up..."));
+    reportStep_(ProcessingStep::cleaningUp, {});
     logger_->info(
         QStringLiteral("Running AI cleanup (toggles: fillers=%1, grammar=%2, restructure=%3, format=%4)")
             .arg(boolText(toggles.removeFillers), boolText(toggles.fixGrammar), boolText(toggles.restructure),
@@ -77,16 +77,14 @@ QCoro::Task<QString> TextRefiner::polish(const Request &request, QString working
         logger_->info(QStringLiteral("AI cleanup applied — %1 chars → %2 chars")
                           .arg(workingText.size())
                           .arg(result.text.size()));
-        co_await showDifference(workingText, result.text, QStringLiteral("✅ Cleaned up"));
+        co_await showDifference(workingText, result.text, ProcessingStep::cleanedUp);
     }
     co_return result.text;
 }
 
-QCoro::Task<> TextRefiner::showDifference(QString before, QString after, QString status)
+QCoro::Task<> TextRefiner::showDifference(QString before, QString after, ProcessingStep step)
 {
-    const QList<DiffSegment> segments = computeWordDiff(before, after);
-    co_await overlay_->updateStatus(std::move(status));
-    co_await overlay_->showDiff(segments);
+    reportStep_(step, computeWordDiff(before, after));
     co_await sleep_(kDiffHold);
 }
 

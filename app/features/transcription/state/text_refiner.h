@@ -3,15 +3,17 @@
 #include "core/logging/app_logger.h"
 #include "core/models/ai_toggles.h"
 #include "core/models/dictation_mode.h"
+#include "core/utils/diff_segment.h"
+#include "features/transcription/state/dictation_phase.h"
 #include "features/transcription/state/session_sleep.h"
 #include "features/transcription/state/transcription_settings.h"
 #include "services/llm/llm_service.h"
-#include "services/overlay/dictation_overlay_service.h"
 
 #include <QCoroTask>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,10 +21,14 @@ namespace orvane {
 
 // Turns a dictation's recognised words into the text to deliver: snippets expanded, then, in AI Enhanced
 // mode, either applied as an editing command to the previous dictation's text or cleaned up by the
-// language model. A changed text is shown in the overlay as a word difference for a few seconds first.
+// language model. A changed text is reported as a word difference and held for a few seconds first, so
+// the user can read it.
 class TextRefiner
 {
 public:
+    // Told each step as it begins, with the word difference once there is one to show.
+    using StepReporter = std::function<void(ProcessingStep step, const QList<DiffSegment> &diff)>;
+
     // Long enough to read a short difference before the panel goes away.
     static constexpr std::chrono::milliseconds kDiffHold{3000};
 
@@ -44,18 +50,18 @@ public:
         AiToggles toggles{};
     };
 
-    TextRefiner(std::shared_ptr<DictationOverlayService> overlay, std::shared_ptr<LlmService> llm,
-                std::shared_ptr<AppLogger> logger, TranscriptionSettings settings, SessionSleep sleep);
+    TextRefiner(StepReporter reportStep, std::shared_ptr<LlmService> llm, std::shared_ptr<AppLogger> logger,
+                TranscriptionSettings settings, SessionSleep sleep);
 
     QCoro::Task<Result> refine(Request request);
 
 private:
     QCoro::Task<QString> applyCommand(const Request &request);
     QCoro::Task<QString> polish(const Request &request, QString workingText, AiToggles toggles);
-    // Shows `status` and the difference from `before` to `after`, and leaves it up for kDiffHold.
-    QCoro::Task<> showDifference(QString before, QString after, QString status);
+    // Reports `step` with the difference from `before` to `after`, and leaves it up for kDiffHold.
+    QCoro::Task<> showDifference(QString before, QString after, ProcessingStep step);
 
-    std::shared_ptr<DictationOverlayService> overlay_;
+    StepReporter reportStep_;
     std::shared_ptr<LlmService> llm_;
     std::shared_ptr<AppLogger> logger_;
     TranscriptionSettings settings_;

@@ -25,6 +25,17 @@ private:
     bool &flag_;
 };
 
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+TranscriptionError errorFor(const SttFailure &failure)
+{
+    return failure.kind == SttFailureKind::authenticationExpired ? TranscriptionError::authenticationExpired()
+                                                                 : TranscriptionError::transcriptionFailed();
+}
+
 } // namespace
 
 TranscriptionNotifier::TranscriptionNotifier(Collaborators collaborators, TranscriptionSettings settings,
@@ -33,8 +44,11 @@ TranscriptionNotifier::TranscriptionNotifier(Collaborators collaborators, Transc
     , c_(std::move(collaborators))
     , settings_(std::move(settings))
     , options_(std::move(options))
-    , refiner_(c_.overlay, c_.llm, c_.logger, settings_, options_.sleep)
+    , refiner_([this](ProcessingStep step, const QList<DiffSegment> &diff) { reportStep(step, diff); },
+               c_.llm, c_.logger, settings_, options_.sleep)
     , delivery_(c_.clipboard, c_.notes, c_.logger)
+    , offline_(c_.offlineStt, c_.logger)
+    , audio_(options_.offlineAudioLimit)
 {
 }
 
@@ -43,11 +57,13 @@ QCoro::Task<> TranscriptionNotifier::startRecording(DictationMode mode)
     const AppStatus status = state().status;
     if (status == AppStatus::recording)
         co_return;
-    if (status == AppStatus::processing || starting_) {
+    const DictationPhase phase = state().phase;
+    if (status == AppStatus::processing || phase == DictationPhase::starting) {
         // One dictation at a time: the earlier one keeps the recognition client, the overlay and the
         // paste target until it has delivered.
         c_.logger->info(QStringLiteral("Notifier: start ignored — the previous dictation is still %1")
-                            .arg(starting_ ? QStringLiteral("starting") : QStringLiteral("processing")));
+                            .arg(phase == DictationPhase::starting ? QStringLiteral("starting")
+                                                                   : QStringLiteral("processing")));
         co_return;
     }
     co_await runStart(mode);
@@ -56,9 +72,8 @@ QCoro::Task<> TranscriptionNotifier::startRecording(DictationMode mode)
 QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
 {
     const auto self = shared_from_this();
-    const FlagScope starting(starting_);
     stopRequestedWhileStarting_ = false;
-    bool overlayShown = false;
+    setPhase(DictationPhase::starting);
     bool failed = false;
     quint64 session = 0;
     try {
@@ -66,34 +81,22 @@ QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
         const bool permitted = co_await c_.recorder->hasPermission();
         if (!permitted) {
             c_.logger->warning(QStringLiteral("Microphone permission not granted"));
-            setState(state().copyWith({.status = AppStatus::error, .error = kMicrophoneRequired}));
+            setState(state().copyWith({.status = AppStatus::error,
+                                       .error = TranscriptionError::microphoneRequired(),
+                                       .phase = DictationPhase::failed}));
             co_return;
         }
         // Asked for before anything else, so the connection is being made while the rest starts.
         std::shared_ptr<SttResultStream> stream = c_.stt->startStreaming(vocabulary(), settings_.language());
-        frontmostApp_ = co_await c_.clipboard->captureFrontmostApp();
+        const std::optional<QString> appName = co_await c_.clipboard->captureFrontmostApp();
         c_.logger->info(QStringLiteral("Captured frontmost app: %1 (mode: %2)")
-                            .arg(frontmostApp_.value_or(QStringLiteral("unknown")), name(mode)));
-
-        const std::weak_ptr<TranscriptionNotifier> weak = self;
-        c_.overlay->setOnStop([weak] {
-            if (auto notifier = weak.lock())
-                detach(notifier->stopRecording(), notifier->c_.logger,
-                       QStringLiteral("stop from the overlay"));
-        });
-        c_.overlay->setOnCopy([weak] {
-            if (auto notifier = weak.lock())
-                detach(notifier->copyFromOverlay(), notifier->c_.logger,
-                       QStringLiteral("copy from the overlay"));
-        });
-        overlayShown = true;
-        co_await c_.overlay->show();
-        co_await c_.overlay->updateStatus(modeLabel(mode));
+                            .arg(appName.value_or(QStringLiteral("unknown")), name(mode)));
 
         commandTarget_ = state().finalText;
         session = ++session_;
         buffer_.clear();
-        ending_ = false;
+        audio_.clear();
+        streamFailure_.reset();
         setState(state().copyWith({.status = AppStatus::recording,
                                    .partialText = QString(),
                                    .finalText = QString(),
@@ -101,22 +104,33 @@ QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
                                    .wasPasted = false,
                                    .savedAsNote = false,
                                    .wasAiCleaned = false,
-                                   .activeDictationMode = mode}));
+                                   .activeDictationMode = mode,
+                                   .phase = DictationPhase::recording,
+                                   .step = ProcessingStep::none,
+                                   .diff = QList<DiffSegment>(),
+                                   .appName = appName,
+                                   .setAppName = true,
+                                   .recognisedOffline = false}));
         recognitionDone_ = std::make_shared<CompletionSignal>();
         subscribeToResults(stream, session);
+        if (!isCurrent(session) || state().phase != DictationPhase::recording) {
+            // The recognition had already failed for good: the dictation ended before the microphone
+            // was opened.
+            co_return;
+        }
 
         {
             const FlagScope opening(recorderStarting_);
             co_await c_.recorder->startRecording(settings_.microphoneId());
         }
-        if (session_ != session || ending_) {
+        if (session_ != session || state().phase != DictationPhase::recording) {
             // A stop came while the microphone was opening. It asked the recorder to stop, which closes
             // the stream that has just opened; listening to it now would only feed a finished session.
             c_.logger->info(QStringLiteral("Notifier: stopped while the microphone was opening"));
             co_return;
         }
         audioSubscription_ = connect(c_.recorder->audioStream(), &AudioChunkStream::chunk, this,
-                                     [this](const QByteArray &chunk) { c_.stt->addAudioData(chunk); });
+                                     &TranscriptionNotifier::onAudio);
     } catch (...) {
         const CaughtError caught = CaughtError::current();
         c_.logger->error(QStringLiteral("Failed to start recording"), caught.text, caught.stackTrace);
@@ -124,21 +138,20 @@ QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
     }
     // A start that failed after its dictation began may already be ending through a stop; that path
     // then decides the outcome.
-    if (failed && (session == 0 || (session_ == session && !ending_)))
-        co_await startFailed(session, overlayShown);
-    else if (!failed && stopRequestedWhileStarting_ && session_ == session && !ending_)
+    const bool stillOurs = session_ == session && state().phase == DictationPhase::recording;
+    if (failed && (session == 0 || stillOurs))
+        co_await startFailed(session);
+    else if (!failed && stopRequestedWhileStarting_ && stillOurs)
         co_await stopActiveDictation();
 }
 
-QCoro::Task<> TranscriptionNotifier::startFailed(quint64 session, bool overlayShown)
+QCoro::Task<> TranscriptionNotifier::startFailed(quint64 session)
 {
     // Nothing of a failed start is left running: no open microphone, no recognition session, no panel.
     if (session != 0)
-        ending_ = true;
+        setPhase(DictationPhase::ending);
     co_await runLogged(_stopActiveSession(), QStringLiteral("Failed to clean up after a failed start"));
-    if (overlayShown)
-        co_await dismissAfterFailure();
-    fail(false);
+    fail(TranscriptionError::transcriptionFailed(), /*keepShownWords=*/false);
 }
 
 QCoro::Task<> TranscriptionNotifier::stopRecording()
@@ -146,7 +159,8 @@ QCoro::Task<> TranscriptionNotifier::stopRecording()
     const auto self = shared_from_this();
     const bool recorderRunning = co_await c_.recorder->isRecording();
     const bool active = state().status == AppStatus::recording;
-    if (!active && starting_) {
+    const DictationPhase phase = state().phase;
+    if (!active && phase == DictationPhase::starting) {
         // The key was let go before the recording began (a hold released right after it started): the
         // dictation ends as soon as it has begun, instead of recording on until the next stop.
         stopRequestedWhileStarting_ = true;
@@ -159,7 +173,7 @@ QCoro::Task<> TranscriptionNotifier::stopRecording()
             co_await _stopActiveSession();
         co_return;
     }
-    if (ending_) {
+    if (phase == DictationPhase::ending) {
         c_.logger->info(QStringLiteral("Notifier: stop ignored — the dictation is already ending"));
         co_return;
     }
@@ -168,21 +182,39 @@ QCoro::Task<> TranscriptionNotifier::stopRecording()
 
 QCoro::Task<> TranscriptionNotifier::stopActiveDictation()
 {
-    ending_ = true;
     const quint64 session = session_;
-    setState(state().copyWith({.status = AppStatus::processing}));
+    setState(state().copyWith({.status = AppStatus::processing,
+                               .phase = DictationPhase::ending,
+                               .step = ProcessingStep::recognising}));
+    try {
+        co_await _stopActiveSession();
+    } catch (...) {
+        const CaughtError caught = CaughtError::current();
+        c_.logger->error(QStringLiteral("Failed to stop recording"), caught.text, caught.stackTrace);
+        fail(TranscriptionError::transcriptionFailed(), /*keepShownWords=*/true);
+        co_return;
+    }
+    if (streamFailure_) {
+        co_await endFailedRecognition(session);
+        co_return;
+    }
+    co_await finish(session, buffer_.trimmed(), /*recognisedOffline=*/false);
+}
+
+QCoro::Task<> TranscriptionNotifier::finish(quint64 session, QString transcript, bool recognisedOffline)
+{
+    const auto self = shared_from_this();
     bool delivered = false;
     try {
-        co_await c_.overlay->updateStatus(QStringLiteral("⏳ Processing..."));
-        co_await _stopActiveSession();
-
-        const QString transcript = buffer_.trimmed();
-        c_.logger->info(QStringLiteral("Notifier: raw transcript = \"%1\"")
-                            .arg(transcript.isEmpty() ? QStringLiteral("(empty)") : transcript));
+        // The words themselves only at debug level: the log may leave the machine in a report.
+        c_.logger->info(QStringLiteral("Notifier: raw transcript: %1 characters").arg(transcript.size()));
+        c_.logger->debug(QStringLiteral("Notifier: raw transcript = \"%1\"").arg(transcript));
         const DictationMode mode = state().activeDictationMode.value_or(DictationMode::aiEnhanced);
         if (transcript.isEmpty()) {
-            co_await c_.overlay->dismiss();
-            setState(state().copyWith({.status = AppStatus::idle, .finalText = QString()}));
+            setState(state().copyWith({.status = AppStatus::idle,
+                                       .finalText = QString(),
+                                       .phase = DictationPhase::idle,
+                                       .step = ProcessingStep::none}));
             detach(warmUp(), c_.logger, QStringLiteral("warm up the recognition client"));
             co_return;
         }
@@ -190,9 +222,9 @@ QCoro::Task<> TranscriptionNotifier::stopActiveDictation()
         TextRefiner::Request request{.transcript = transcript,
                                      .mode = mode,
                                      .commandTarget = commandTarget_,
-                                     .appName = frontmostApp_};
+                                     .appName = state().appName};
         const TextRefiner::Result refined = co_await refiner_.refine(std::move(request));
-        co_await c_.overlay->dismiss();
+        reportStep(ProcessingStep::delivering, {});
         const DictationDelivery::Outcome outcome = co_await delivery_.deliver(mode, refined.finalText);
         delivered = true;
 
@@ -202,9 +234,12 @@ QCoro::Task<> TranscriptionNotifier::stopActiveDictation()
                                    .rawText = refined.rawText,
                                    .wasPasted = outcome.pasted,
                                    .savedAsNote = outcome.savedAsNote,
-                                   .wasAiCleaned = changed}));
+                                   .wasAiCleaned = changed,
+                                   .phase = DictationPhase::done,
+                                   .step = ProcessingStep::none,
+                                   .recognisedOffline = recognisedOffline}));
         c_.history->addTranscription({
-            .appName = frontmostApp_,
+            .appName = state().appName,
             .mode = mode == DictationMode::quickNote ? std::optional(TranscriptionRecord::kModeQuickNote)
                                                      : std::nullopt,
             .polishedText = changed ? std::optional(refined.finalText) : std::nullopt,
@@ -213,8 +248,8 @@ QCoro::Task<> TranscriptionNotifier::stopActiveDictation()
         });
 
         co_await options_.sleep(kDoneToIdle);
-        if (!disposed_ && state().status == AppStatus::done && session_ == session) {
-            setState(state().copyWith({.status = AppStatus::idle}));
+        if (isCurrent(session) && state().status == AppStatus::done) {
+            setState(state().copyWith({.status = AppStatus::idle, .phase = DictationPhase::idle}));
             detach(warmUp(), c_.logger, QStringLiteral("warm up the recognition client"));
         }
         co_return;
@@ -222,9 +257,7 @@ QCoro::Task<> TranscriptionNotifier::stopActiveDictation()
         const CaughtError caught = CaughtError::current();
         c_.logger->error(QStringLiteral("Failed to stop recording"), caught.text, caught.stackTrace);
     }
-    const bool wordsKept = !delivered && keepRecognisedWords();
-    co_await dismissAfterFailure();
-    fail(wordsKept);
+    fail(TranscriptionError::transcriptionFailed(), /*keepShownWords=*/!delivered);
 }
 
 QCoro::Task<> TranscriptionNotifier::_stopActiveSession()
@@ -269,12 +302,21 @@ void TranscriptionNotifier::subscribeToResults(const std::shared_ptr<SttResultSt
                     done->complete();
                 }),
         connect(stream.get(), &SttResultStream::error, this,
-                [this, done, session](const QString &error) {
+                [this, done, session, stream = stream.get()](const QString &) {
                     done->complete();
-                    detach(handleStreamError(session, error), c_.logger,
+                    detach(handleStreamError(session, stream->failure().value_or(SttFailure{})), c_.logger,
                            QStringLiteral("handle a recognition failure"));
                 }),
     };
+    // The connection is made in the background from the moment the stream was asked for; whatever ended
+    // it before now is read from the stream, not lost.
+    if (const std::optional<SttFailure> &failure = stream->failure()) {
+        done->complete();
+        detach(handleStreamError(session, *failure), c_.logger,
+               QStringLiteral("handle a recognition failure"));
+    } else if (stream->isClosed()) {
+        done->complete();
+    }
 }
 
 void TranscriptionNotifier::cancelResultsSubscription()
@@ -296,57 +338,90 @@ void TranscriptionNotifier::cancelAudioSubscription()
 
 void TranscriptionNotifier::onResult(const SttResult &result)
 {
-    c_.logger->info(
-        QStringLiteral("Notifier: received STT result (final=%1): \"%2\"")
-            .arg(result.isFinal ? QStringLiteral("true") : QStringLiteral("false"), result.transcript));
+    // Lengths at info level, the words only at debug level: the log may leave the machine in a report.
+    c_.logger->info(QStringLiteral("Notifier: received STT result (final=%1, %2 characters)")
+                        .arg(boolText(result.isFinal))
+                        .arg(result.transcript.size()));
+    c_.logger->debug(QStringLiteral("Notifier: STT result text: \"%1\"").arg(result.transcript));
     QString display;
     if (result.isFinal) {
         buffer_ += result.transcript + QLatin1Char(' ');
         display = buffer_.trimmed();
-        c_.logger->info(QStringLiteral("Notifier: buffer now: \"%1\"").arg(display));
+        c_.logger->info(QStringLiteral("Notifier: buffer now %1 characters").arg(display.size()));
     } else {
         // Interim words are shown, never kept: the next result replaces them.
         display = (buffer_ + result.transcript).trimmed();
     }
     setState(state().copyWith({.partialText = display}));
-    detach(c_.overlay->updateText(display), c_.logger, QStringLiteral("show the live text"));
 }
 
-QCoro::Task<> TranscriptionNotifier::handleStreamError(quint64 session, QString error)
+void TranscriptionNotifier::onAudio(const QByteArray &chunk)
+{
+    c_.stt->addAudioData(chunk);
+    if (c_.offlineStt)
+        audio_.append(chunk);
+}
+
+QCoro::Task<> TranscriptionNotifier::handleStreamError(quint64 session, SttFailure failure)
 {
     const auto self = shared_from_this();
-    c_.logger->error(QStringLiteral("Notifier: STT stream error"), error);
-    if (disposed_ || session_ != session)
+    c_.logger->error(QStringLiteral("Notifier: STT stream error"), failure.message);
+    if (!isCurrent(session) || streamFailure_)
         co_return;
-    if (ending_) {
-        // The stop path already owns this dictation and will deliver what was recognised.
-        c_.logger->info(
-            QStringLiteral("Notifier: STT stream error while stopping — delivering what was recognised"));
+    streamFailure_ = failure;
+    if (state().phase == DictationPhase::ending) {
+        // The stop path owns this dictation; it finds the failure once the session has stopped.
+        c_.logger->info(QStringLiteral("Notifier: STT stream error while stopping — the stop decides"));
         co_return;
     }
-    ending_ = true;
-    co_await runLogged(_stopActiveSession(), QStringLiteral("Failed to clean up after STT error"));
-    if (disposed_ || session_ != session)
+    if (canRecogniseOffline()) {
+        // The audio is still being recorded; at the stop it is recognised on this machine.
+        c_.logger->info(QStringLiteral("Notifier: recognition failed — recording on, the audio will be "
+                                       "recognised offline at the stop"));
         co_return;
-    const bool wordsKept = keepRecognisedWords();
-    co_await dismissAfterFailure();
-    fail(wordsKept);
+    }
+    setPhase(DictationPhase::ending);
+    co_await runLogged(_stopActiveSession(), QStringLiteral("Failed to clean up after STT error"));
+    if (!isCurrent(session))
+        co_return;
+    co_await endFailedRecognition(session);
 }
 
-bool TranscriptionNotifier::keepRecognisedWords()
+bool TranscriptionNotifier::canRecogniseOffline() const
 {
-    const QString words = buffer_.trimmed();
-    if (words.isEmpty())
-        return false;
-    delivery_.saveToNewNote(words);
-    c_.logger->info(
-        QStringLiteral("Notifier: dictation failed — the words recognised so far were saved as a note"));
-    return true;
+    return offline_.canRecognise(settings_.language()) && audio_.isComplete();
 }
 
-QCoro::Task<> TranscriptionNotifier::dismissAfterFailure()
+QCoro::Task<> TranscriptionNotifier::endFailedRecognition(quint64 session)
 {
-    co_await runLogged(c_.overlay->dismiss(), QStringLiteral("Notifier: could not dismiss the overlay"));
+    const auto self = shared_from_this();
+    const TranscriptionError error = errorFor(streamFailure_.value_or(SttFailure{}));
+    if (!canRecogniseOffline()) {
+        if (!audio_.isComplete())
+            c_.logger->info(QStringLiteral("Notifier: the dictation is too long to recognise again offline"));
+        fail(error, /*keepShownWords=*/true);
+        co_return;
+    }
+    setState(state().copyWith({.status = AppStatus::processing,
+                               .phase = DictationPhase::ending,
+                               .step = ProcessingStep::recognisingOffline}));
+    const QByteArray audio = audio_.bytes();
+    audio_.clear();
+    std::optional<QString> text;
+    try {
+        text = co_await offline_.recognise(audio, vocabulary());
+    } catch (...) {
+        const CaughtError caught = CaughtError::current();
+        c_.logger->error(QStringLiteral("Notifier: offline recognition failed"), caught.text,
+                         caught.stackTrace);
+    }
+    if (!isCurrent(session))
+        co_return;
+    if (!text || text->isEmpty()) {
+        fail(error, /*keepShownWords=*/true);
+        co_return;
+    }
+    co_await finish(session, *text, /*recognisedOffline=*/true);
 }
 
 QCoro::Task<> TranscriptionNotifier::runLogged(QCoro::Task<> step, QString failure)
@@ -359,21 +434,30 @@ QCoro::Task<> TranscriptionNotifier::runLogged(QCoro::Task<> step, QString failu
     }
 }
 
-void TranscriptionNotifier::fail(bool wordsKept)
+void TranscriptionNotifier::fail(const TranscriptionError &error, bool keepShownWords)
 {
-    TranscriptionState::Changes changes{.status = AppStatus::error, .error = kTranscriptionFailed};
-    if (wordsKept)
+    TranscriptionState::Changes changes{.status = AppStatus::error,
+                                        .error = error,
+                                        .phase = DictationPhase::failed,
+                                        .step = ProcessingStep::none,
+                                        .diff = QList<DiffSegment>()};
+    const QString shown = state().partialText.trimmed();
+    if (keepShownWords && !shown.isEmpty()) {
+        delivery_.saveToNewNote(shown);
+        c_.logger->info(QStringLiteral("Notifier: dictation failed — the words shown were saved as a note"));
         changes.savedAsNote = true;
+    }
     setState(state().copyWith(changes));
 }
 
-QCoro::Task<> TranscriptionNotifier::copyFromOverlay()
+void TranscriptionNotifier::setPhase(DictationPhase phase)
 {
-    const QString text = buffer_.trimmed();
-    if (text.isEmpty())
-        co_return;
-    co_await c_.clipboard->copyToClipboard(text);
-    c_.logger->info(QStringLiteral("Text copied from overlay"));
+    setState(state().copyWith({.error = state().error, .phase = phase}));
+}
+
+void TranscriptionNotifier::reportStep(ProcessingStep step, const QList<DiffSegment> &diff)
+{
+    setState(state().copyWith({.step = step, .diff = diff}));
 }
 
 QCoro::Task<> TranscriptionNotifier::toggleRecording()
@@ -417,6 +501,8 @@ QCoro::Task<> TranscriptionNotifier::cleanup()
     cancelResultsSubscription();
     co_await c_.recorder->dispose();
     co_await c_.stt->dispose();
+    if (c_.offlineStt)
+        co_await c_.offlineStt->dispose();
 }
 
 std::optional<QStringList> TranscriptionNotifier::vocabulary() const
@@ -425,14 +511,6 @@ std::optional<QStringList> TranscriptionNotifier::vocabulary() const
     if (terms.isEmpty())
         return std::nullopt;
     return terms;
-}
-
-QString TranscriptionNotifier::modeLabel(DictationMode mode) const
-{
-    QString text = QStringLiteral("● ") + label(mode);
-    if (frontmostApp_)
-        text += QStringLiteral("  (%1)").arg(*frontmostApp_);
-    return text;
 }
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 #include "features/notes/state/notes_providers.h"
 #include "features/settings/state/settings_providers.h"
 #include "features/snippets/state/snippets_providers.h"
+#include "features/transcription/ui/dictation_panel_presenter.h"
 #include "services/audio/audio_recorder_provider.h"
 #include "services/clipboard/clipboard_service_provider.h"
 #include "services/llm/llm_providers.h"
@@ -25,10 +26,10 @@ const NotifierProvider<TranscriptionNotifier> transcriptionProvider{
             .recorder = ref.watch(audioRecorderProvider),
             .clipboard = ref.watch(clipboardServiceProvider),
             .notes = ref.read(notesProvider),
-            .overlay = ref.watch(dictationOverlayProvider),
             .llm = ref.watch(llmServiceProvider),
             .logger = ref.watch(loggerProvider),
             .history = ref.read(historyProvider),
+            .offlineStt = ref.watch(offlineFallbackSttProvider),
         };
         // Settings are read when a dictation needs them, so a change applies to the next one without
         // rebuilding the session.
@@ -45,7 +46,10 @@ const NotifierProvider<TranscriptionNotifier> transcriptionProvider{
         auto notifier = std::make_shared<TranscriptionNotifier>(
             std::move(collaborators), std::move(settings),
             TranscriptionNotifier::Options{.sleep = *ref.watch(sessionSleepProvider)});
-        ref.onDispose([notifier, logger] {
+        // The floating panel follows the session's state for as long as the session lives.
+        auto panel = std::make_shared<DictationPanelPresenter>(ref.watch(dictationOverlayProvider), notifier,
+                                                               logger);
+        ref.onDispose([notifier, panel, logger] {
             notifier->dispose();
             detach(notifier->cleanup(), logger, QStringLiteral("end the dictation session"));
         });

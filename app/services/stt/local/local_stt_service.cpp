@@ -29,7 +29,18 @@ LocalSttService::LocalSttService(Options options)
                                         "pronunciation)")
                              .arg(term));
     });
+    connect(worker_.get(), &LocalSttWorker::released, this, [this] {
+        ready_ = false;
+        logger_->info(QStringLiteral("STT: offline recognizer released after %1 s idle")
+                          .arg(idleTimer_.intervalAsDuration().count() / 1000.0));
+    });
     connect(&thread_, &QThread::finished, threadEnded_.get(), &CompletionSignal::complete);
+    idleTimer_.setSingleShot(true);
+    idleTimer_.setInterval(timeouts_.releaseAfterIdle);
+    connect(&idleTimer_, &QTimer::timeout, this, [this] {
+        if (!dictation_ && !disposed_)
+            post([](LocalSttWorker &worker) { worker.release(); });
+    });
     thread_.start();
 }
 
@@ -70,6 +81,7 @@ std::shared_ptr<SttResultStream> LocalSttService::startStreaming(std::optional<Q
         endDictation();
     }
     warnAboutLanguage(language);
+    idleTimer_.stop();
     dictation_ = ++lastDictation_;
     activeDictation_->store(dictation_);
     stream_ = stream;
@@ -133,6 +145,7 @@ QCoro::Task<> LocalSttService::dispose()
     if (disposed_)
         co_return;
     disposed_ = true;
+    idleTimer_.stop();
     endDictation();
     thread_.quit();
     co_await waitOrWarn(threadEnded_, timeouts_.dispose,
@@ -205,12 +218,21 @@ void LocalSttService::onPrepared(bool ready)
     if (prepared_)
         prepared_->complete();
     prepared_.reset();
+    if (!dictation_)
+        startIdlePeriod();
+}
+
+void LocalSttService::startIdlePeriod()
+{
+    if (!disposed_)
+        idleTimer_.start();
 }
 
 void LocalSttService::endDictation()
 {
     activeDictation_->store(0);
     dictation_ = 0;
+    startIdlePeriod();
     if (finished_)
         finished_->complete();
     finished_.reset();

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,10 @@ class LocalSttWorker;
 // a thread of its own, fed each chunk as it comes. Guesses arrive as interim results while the user
 // speaks, a final at each pause and at stop. The UI thread only posts work to the recognizer's thread
 // and receives its results queued; it never waits on the decoder.
+//
+// The model is loaded when a dictation or a warm-up needs it and released after a long idle period, so
+// the idle application stays small. Audio given while the model loads waits in the recognizer's queue,
+// so the first dictation after a release still gets every word.
 class LocalSttService final
     : public QObject
     , public SttService
@@ -26,6 +31,9 @@ class LocalSttService final
     Q_OBJECT
 
 public:
+    // Long enough that dictations in one sitting never wait for the model to load again.
+    static constexpr std::chrono::minutes kReleaseAfterIdle{10};
+
     struct Timeouts
     {
         // For the recognizer to work through the audio it was given and deliver the last final; audio
@@ -35,6 +43,8 @@ public:
         std::chrono::milliseconds warmUp{30000};
         // For the recognizer's thread to end at disposal.
         std::chrono::milliseconds dispose{5000};
+        // Idle time after which the model is released.
+        std::chrono::milliseconds releaseAfterIdle{kReleaseAfterIdle};
     };
 
     struct Options
@@ -71,6 +81,8 @@ private:
     void onFailed(quint64 dictation, const QString &error);
     void onFinished(quint64 dictation);
     void onPrepared(bool ready);
+    // Starts the idle period after which the model is released.
+    void startIdlePeriod();
     // The result stream of `dictation` while it is still the open one.
     SttResultStream *openStream(quint64 dictation) const;
     void endDictation();
@@ -79,6 +91,7 @@ private:
     const Timeouts timeouts_;
     const std::shared_ptr<std::atomic<quint64>> activeDictation_ = std::make_shared<std::atomic<quint64>>(0);
     QThread thread_;
+    QTimer idleTimer_;
     std::unique_ptr<LocalSttWorker> worker_;
     std::shared_ptr<CompletionSignal> threadEnded_ = std::make_shared<CompletionSignal>();
 

@@ -7,6 +7,10 @@
 
 #include <stdexcept>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace orvane {
 
 namespace {
@@ -41,6 +45,19 @@ bool LocalSttWorker::ensureDecoder(quint64 dictation)
         fail(dictation, error);
         return false;
     }
+}
+
+void LocalSttWorker::release()
+{
+    if (!decoder_ || activeDictation_->load() != 0)
+        return;
+    decoder_.reset();
+    vocabulary_ = LocalVocabulary();
+#ifdef __GLIBC__
+    // The model's tens of megabytes come back to the system now, not whenever the allocator decides.
+    malloc_trim(0);
+#endif
+    emit released();
 }
 
 void LocalSttWorker::prepare(const QStringList &vocabulary)

@@ -34,6 +34,8 @@ public:
     void feed(quint64 dictation, const QByteArray &chunk);
     // Ends the dictation's utterance, delivers its last final, then reports `finished`.
     void finish(quint64 dictation);
+    // Frees the decoder and its model while no dictation is active; the next one loads it again.
+    void release();
 
 signals:
     void decoderLoaded(qint64 milliseconds);
@@ -44,6 +46,7 @@ signals:
     // `dictation` 0: the failure was not in a dictation (loading ahead of one).
     void failed(quint64 dictation, const QString &error);
     void finished(quint64 dictation);
+    void released();
 
 private:
     bool ensureDecoder(quint64 dictation);

@@ -58,8 +58,8 @@ protected:
         });
         notifier = container->read(transcriptionProvider);
         notifier->onStateChanged(notifier.get(),
-                                 [this](const TranscriptionState &, const TranscriptionState &next) {
-                                     if (steps.isEmpty() || steps.last() != next.status)
+                                 [this](const TranscriptionState &previous, const TranscriptionState &next) {
+                                     if (next.status != previous.status)
                                          steps << next.status;
                                  });
         // The service answers as soon as it hears audio on a connection, once per connection.

@@ -27,14 +27,14 @@ protected:
     QString logPath() const { return logDir() + "/orvane.log"; }
     QString oldPath() const { return logDir() + "/orvane.log.old"; }
 
-    std::unique_ptr<FileLogger> makeLogger(QString dataDir)
+    std::unique_ptr<FileLogger> makeLogger(QString dataDir, bool debugEnabled = true)
     {
-        return std::make_unique<FileLogger>(std::move(dataDir), clock_,
-                                            [this](const QString &line) { console_ << line; });
+        return std::make_unique<FileLogger>(
+            std::move(dataDir), clock_, [this](const QString &line) { console_ << line; }, debugEnabled);
     }
-    std::unique_ptr<FileLogger> openLogger()
+    std::unique_ptr<FileLogger> openLogger(bool debugEnabled = true)
     {
-        auto logger = makeLogger(dataDir_.path());
+        auto logger = makeLogger(dataDir_.path(), debugEnabled);
         EXPECT_TRUE(test::waitUntil([&] { return logger->isInitialized(); }));
         return logger;
     }
@@ -103,6 +103,37 @@ TEST_F(FileLoggerTest, ErrorAndStackTraceGoToTheFileButTheStackNeverToTheConsole
     EXPECT_EQ(consoleEntries,
               QStringList({"[WARN] disk almost full", "  cause: IOException: 95%", "[ERROR] send failed",
                            "  cause: TimeoutError: 30 s", "[ERROR] stack only", "[DEBUG] details"}));
+}
+
+TEST_F(FileLoggerTest, DebugEntriesAreWrittenOnlyWhenTheEnvironmentAsksForThem)
+{
+    // Debug entries may hold dictated words; they stay out of the console and the file unless asked for.
+    struct Case
+    {
+        std::optional<QByteArray> value;
+        bool written;
+    };
+    const Case cases[] = {{std::nullopt, false}, {"0", false}, {"yes", false}, {"1", true}};
+    const QByteArray saved = qgetenv(FileLogger::kDebugVariable);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value.value_or("(unset)").toStdString());
+        if (c.value)
+            qputenv(FileLogger::kDebugVariable, *c.value);
+        else
+            qunsetenv(FileLogger::kDebugVariable);
+        ASSERT_TRUE(QFile::remove(logPath()) || !QFile::exists(logPath()));
+        console_.clear();
+        auto logger = openLogger(FileLogger::debugRequested());
+        logger->debug("the words");
+        logger->info("12 characters");
+        logger->dispose();
+        EXPECT_EQ(fileEntries().contains("[DEBUG] the words"), c.written);
+        EXPECT_EQ(console_.filter("the words").size(), c.written ? 1 : 0);
+        EXPECT_TRUE(fileEntries().contains("[INFO] 12 characters"));
+    }
+    qputenv(FileLogger::kDebugVariable, saved);
+    if (saved.isEmpty())
+        qunsetenv(FileLogger::kDebugVariable);
 }
 
 TEST_F(FileLoggerTest, RotatesOnlyAFileLargerThanTwoMebibytes)

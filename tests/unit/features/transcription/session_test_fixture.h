@@ -67,7 +67,20 @@ private:
 class SessionTest : public ::testing::Test
 {
 protected:
+    // The recognizers a session is built with: dictation's own (the scripted one when absent) and the
+    // offline one that recognises a failed dictation again (none when absent).
+    struct Engines
+    {
+        std::shared_ptr<SttService> primary{};
+        std::shared_ptr<SttService> offline{};
+    };
+
     SessionTest()
+        : SessionTest(Engines{})
+    {
+    }
+
+    explicit SessionTest(Engines engines)
     {
         auto component = std::make_unique<fakes::ScriptedRecorderComponent>();
         mic = component.get();
@@ -82,15 +95,18 @@ protected:
             clockProvider.overrideWithValue(clock),
             documentsDirProvider.overrideWithValue(std::make_shared<QString>(dir.path())),
             binaryMessengerProvider.overrideWithValue(appEnd),
-            sttServiceProvider.overrideWithValue(stt),
+            sttServiceProvider.overrideWithValue(engines.primary ? engines.primary : stt),
+            offlineFallbackSttProvider.overrideWithValue(engines.offline),
             audioRecorderProvider.overrideWithValue(recorder),
             llmServiceProvider.overrideWithValue(llm),
             sessionSleepProvider.overrideWithValue(std::make_shared<SessionSleep>(sleep.function())),
         });
         notifier = container->read(transcriptionProvider);
-        notifier->onStateChanged(
-            notifier.get(),
-            [this](const TranscriptionState &, const TranscriptionState &next) { statuses << next.status; });
+        notifier->onStateChanged(notifier.get(),
+                                 [this](const TranscriptionState &previous, const TranscriptionState &next) {
+                                     if (next.status != previous.status)
+                                         statuses << next.status;
+                                 });
     }
 
     ~SessionTest() override
@@ -106,6 +122,7 @@ protected:
     NotesNotifier &notes() { return *container->read(notesProvider); }
     HistoryNotifier &history() { return *container->read(historyProvider); }
     void setToggles(AiToggles toggles) { container->set(aiTogglesProvider, toggles); }
+    void setLanguage(const QString &language) { container->set(sttLanguageProvider, language); }
     QStringList infos() const { return logger->withLevel(QStringLiteral("INFO")); }
     QStringList errors() const { return logger->withLevel(QStringLiteral("ERROR")); }
 
@@ -130,6 +147,13 @@ protected:
         [[maybe_unused]] auto stopping = notifier->stopRecording();
         ASSERT_TRUE(waitUntil([&] { return sleep.pending() == 1; }));
         ASSERT_EQ(state().status, AppStatus::done);
+    }
+    // Whether the runner's last call is (or, within a moment, becomes) `method`: the panel's calls are
+    // sent as the state changes, without waiting, and arrive a turn later.
+    bool panelCallsEndWith(const QString &method) const
+    {
+        return waitUntil([&] { return !runner->calls.isEmpty() && runner->calls.last().method == method; },
+                         std::chrono::seconds(2));
     }
     // The statuses the session went through, each once per stretch.
     QList<AppStatus> statusSteps() const

@@ -14,7 +14,7 @@ TEST_F(SessionTest, RefusedMicrophoneShowsItsMessageAndTouchesNothingElse)
     start();
 
     EXPECT_EQ(state().status, AppStatus::error);
-    EXPECT_EQ(state().error, TranscriptionNotifier::kMicrophoneRequired);
+    EXPECT_EQ(state().error, TranscriptionError::microphoneRequired());
     EXPECT_TRUE(runner->calls.isEmpty());
     EXPECT_TRUE(stt->starts.isEmpty());
     EXPECT_EQ(logger->withLevel(QStringLiteral("WARN")),
@@ -33,9 +33,9 @@ TEST_F(SessionTest, AFailedStartLeavesNothingRunningAndNoPanel)
     start();
 
     EXPECT_EQ(state().status, AppStatus::error);
-    EXPECT_EQ(state().error, TranscriptionNotifier::kTranscriptionFailed);
+    EXPECT_EQ(state().error, TranscriptionError::transcriptionFailed());
     EXPECT_TRUE(errors().contains(QStringLiteral("ERROR Failed to start recording")));
-    EXPECT_EQ(runner->methods().last(), QStringLiteral("dismissOverlay"));
+    EXPECT_TRUE(panelCallsEndWith(QStringLiteral("dismissOverlay")));
     EXPECT_EQ(stt->stops, 1) << "the recognition session it opened is closed again";
     EXPECT_FALSE(awaitTask(recorder->isRecording()));
 
@@ -78,7 +78,7 @@ TEST_F(SessionTest, AStopBeforeTheRecordingHasBegunEndsItAsSoonAsItHas)
     EXPECT_EQ(state().status, AppStatus::idle);
     EXPECT_FALSE(awaitTask(recorder->isRecording())) << "nothing records on after the key was let go";
     EXPECT_EQ(stt->stops, 1);
-    EXPECT_EQ(runner->methods().last(), QStringLiteral("dismissOverlay"));
+    EXPECT_TRUE(panelCallsEndWith(QStringLiteral("dismissOverlay")));
     EXPECT_TRUE(infos().contains(QStringLiteral(
         "INFO Notifier: stop requested while starting — ending the dictation once it has begun")));
 }
@@ -111,12 +111,12 @@ TEST_F(SessionTest, RecognitionFailureWhileRecordingKeepsTheWordsInANote)
     stt->fail(QStringLiteral("connection lost"));
     ASSERT_TRUE(waitUntil([&] { return state().status == AppStatus::error; }));
 
-    EXPECT_EQ(state().error, TranscriptionNotifier::kTranscriptionFailed);
+    EXPECT_EQ(state().error, TranscriptionError::transcriptionFailed());
     EXPECT_TRUE(state().savedAsNote);
     EXPECT_EQ(noteTexts().first(), QStringLiteral("do not lose these words"))
         << "a new note, not the active one";
     EXPECT_EQ(noteTexts().size(), 2);
-    EXPECT_EQ(runner->methods().last(), QStringLiteral("dismissOverlay"));
+    EXPECT_TRUE(panelCallsEndWith(QStringLiteral("dismissOverlay")));
     EXPECT_FALSE(runner->methods().contains(QStringLiteral("restoreAndPaste")));
     EXPECT_TRUE(history().state().records.isEmpty());
     EXPECT_FALSE(awaitTask(recorder->isRecording()));
@@ -145,36 +145,35 @@ TEST_F(SessionTest, AFailingStopStepKeepsTheWordsInANote)
     stop();
 
     EXPECT_EQ(state().status, AppStatus::error);
-    EXPECT_EQ(state().error, TranscriptionNotifier::kTranscriptionFailed);
+    EXPECT_EQ(state().error, TranscriptionError::transcriptionFailed());
     EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("rescue me")});
     EXPECT_TRUE(state().savedAsNote);
     EXPECT_TRUE(errors().contains(QStringLiteral("ERROR Failed to stop recording")));
-    EXPECT_EQ(runner->methods().last(), QStringLiteral("dismissOverlay"));
+    EXPECT_TRUE(panelCallsEndWith(QStringLiteral("dismissOverlay")));
     EXPECT_FALSE(runner->methods().contains(QStringLiteral("restoreAndPaste")));
     EXPECT_TRUE(history().state().records.isEmpty());
 }
 
-TEST_F(SessionTest, RecognitionFailureDuringTheStopDeliversWhatWasRecognised)
+TEST_F(SessionTest, RecognitionFailureDuringTheStopKeepsTheWordsShown)
 {
     start(DictationMode::raw);
     stt->say(QStringLiteral("almost"));
-    // The service fails while the stream is being closed; the stop path already owns the dictation.
+    // The service fails while the stream is being closed (it never confirmed the end, say): its last
+    // words may be missing, and there is no offline engine to ask, so the words shown are kept.
     stt->closeOnStop = false;
     auto *service = stt.get();
     runner->onCall = [service](const fakes::RecordingPasteRunner::Call &call) {
         if (call.arguments.toMap().value(QStringLiteral("status")) == QStringLiteral("⏳ Processing..."))
-            service->fail(QStringLiteral("connection reset"));
+            service->fail(QStringLiteral("no close in time"), SttFailureKind::stalled);
     };
     stop();
 
-    EXPECT_EQ(state().status, AppStatus::idle);
-    EXPECT_EQ(state().finalText, QStringLiteral("almost"));
-    EXPECT_EQ(state().error, std::nullopt);
-    EXPECT_EQ(runner->pastedTexts, QStringList{QStringLiteral("almost")});
-    EXPECT_TRUE(noteTexts().isEmpty());
-    EXPECT_EQ(
-        statusSteps(),
-        (QList<AppStatus>{AppStatus::recording, AppStatus::processing, AppStatus::done, AppStatus::idle}));
+    EXPECT_EQ(state().status, AppStatus::error);
+    EXPECT_EQ(state().error, TranscriptionError::transcriptionFailed());
+    EXPECT_FALSE(runner->methods().contains(QStringLiteral("restoreAndPaste")));
+    EXPECT_EQ(noteTexts(), QStringList{QStringLiteral("almost")});
+    EXPECT_EQ(statusSteps(),
+              (QList<AppStatus>{AppStatus::recording, AppStatus::processing, AppStatus::error}));
 }
 
 TEST_F(SessionTest, AStopWhileTheFailureIsHandledDoesNotDeliverASecondOutcome)
@@ -202,7 +201,6 @@ TEST_F(SessionTest, AStreamThatNeverEndsIsCutOffAfterItsBound)
             .recorder = recorder,
             .clipboard = container->read(clipboardServiceProvider),
             .notes = container->read(notesProvider),
-            .overlay = container->read(dictationOverlayProvider),
             .llm = llm,
             .logger = logger,
             .history = container->read(historyProvider),

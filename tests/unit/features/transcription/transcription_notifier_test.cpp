@@ -1,6 +1,7 @@
-// The dictation session from start to idle: the overlay sequence, the live text, the choice between
+// The dictation session from start to idle: the panel following the state, the live text, the choice between
 // voice command, cleanup and neither, delivery by paste or note, the history record and the return to
 // idle. Failures and races have their own file.
+#include "core/utils/word_diff.h"
 #include "unit/features/transcription/session_test_fixture.h"
 
 #include <QClipboard>
@@ -19,7 +20,7 @@ TEST(TranscriptionStateTest, CopyWithKeepsWhatIsNotGivenButClearsTheError)
     const TranscriptionState failed
         = TranscriptionState{}.copyWith({.status = AppStatus::error,
                                          .finalText = QStringLiteral("kept"),
-                                         .error = QStringLiteral("boom"),
+                                         .error = TranscriptionError::transcriptionFailed(),
                                          .activeDictationMode = DictationMode::raw});
 
     const TranscriptionState next = failed.copyWith({.partialText = QStringLiteral("live")});
@@ -29,7 +30,12 @@ TEST(TranscriptionStateTest, CopyWithKeepsWhatIsNotGivenButClearsTheError)
     EXPECT_EQ(next.partialText, QStringLiteral("live"));
     EXPECT_EQ(next.activeDictationMode, DictationMode::raw);
 
-    EXPECT_EQ(failed.copyWith({.error = QStringLiteral("again")}).error, QStringLiteral("again"));
+    EXPECT_EQ(failed.copyWith({.error = TranscriptionError::authenticationExpired()}).error,
+              TranscriptionError::authenticationExpired());
+    // The application's name is replaced, also by absent, only when asked to.
+    const TranscriptionState named = failed.copyWith({.appName = QStringLiteral("Mail"), .setAppName = true});
+    EXPECT_EQ(named.copyWith({}).appName, QStringLiteral("Mail"));
+    EXPECT_EQ(named.copyWith({.setAppName = true}).appName, std::nullopt);
 }
 
 TEST_F(SessionTest, AiDictationRunsFromStartThroughCleanupPasteAndHistoryBackToIdle)
@@ -42,6 +48,8 @@ TEST_F(SessionTest, AiDictationRunsFromStartThroughCleanupPasteAndHistoryBackToI
     ASSERT_EQ(stt->starts.size(), 1);
     EXPECT_EQ(stt->starts[0].vocabulary, QStringList{QStringLiteral("Orvane")});
     EXPECT_EQ(stt->starts[0].language, QStringLiteral("en"));
+    // The panel follows the state: its calls are sent without waiting, and arrive a turn later.
+    ASSERT_TRUE(panelCallsEndWith(QStringLiteral("updateOverlayStatus")));
     EXPECT_EQ(runner->methods(), (QStringList{"captureFrontmostApp", "showOverlay", "updateOverlayStatus"}));
     EXPECT_EQ(runner->statuses(), QStringList{QStringLiteral("● AI Enhanced  (Mail)")});
 
@@ -95,13 +103,24 @@ TEST_F(SessionTest, AiDictationRunsFromStartThroughCleanupPasteAndHistoryBackToI
 
     for (const QString &line :
          {QStringLiteral("Captured frontmost app: Mail (mode: aiEnhanced)"),
-          QStringLiteral("Notifier: buffer now: \"hello there world\""),
-          QStringLiteral("Notifier: raw transcript = \"hello there world\""),
+          QStringLiteral("Notifier: buffer now 17 characters"),
+          QStringLiteral("Notifier: raw transcript: 17 characters"),
           QStringLiteral(
               "Running AI cleanup (toggles: fillers=true, grammar=true, restructure=false, format=false)"),
           QStringLiteral("AI cleanup applied — 17 chars → 19 chars"),
           QStringLiteral("Text pasted via simulated keystroke (aiEnhanced mode)")})
         EXPECT_TRUE(infos().contains(QStringLiteral("INFO ") + line)) << line.toStdString();
+
+    // The dictated words reach the log only at debug level, which the file logger keeps off unless asked.
+    for (const QString &entry : std::as_const(logger->entries)) {
+        if (entry.startsWith(QLatin1String("DEBUG")))
+            continue;
+        EXPECT_FALSE(entry.contains(QStringLiteral("hello"), Qt::CaseInsensitive)
+                     || entry.contains(QStringLiteral("world"), Qt::CaseInsensitive))
+            << entry.toStdString();
+    }
+    EXPECT_TRUE(
+        logger->entries.contains(QStringLiteral("DEBUG Notifier: raw transcript = \"hello there world\"")));
 }
 
 // One dictation after an optional earlier one, in each mode and with each set of switches: what the
@@ -239,8 +258,7 @@ TEST_F(SessionTest, CommandsChainOnTheirOwnResultsAndUseTheWordsAsSpoken)
     EXPECT_EQ(state().finalText, QStringLiteral("dear team +formal +shorter"));
     EXPECT_TRUE(runner->statuses().contains(QStringLiteral("🎯 Applying command...")));
     EXPECT_TRUE(runner->statuses().contains(QStringLiteral("✅ Command applied")));
-    EXPECT_TRUE(
-        infos().contains(QStringLiteral("INFO Voice command detected — executing: \"make this shorter\"")));
+    EXPECT_TRUE(infos().contains(QStringLiteral("INFO Voice command detected — executing (17 characters)")));
 }
 
 TEST_F(SessionTest, SnippetsExpandBeforeDelivery)
@@ -302,11 +320,11 @@ TEST_F(SessionTest, NothingRecognisedEndsIdleWithoutPasteOrHistory)
 
     EXPECT_EQ(state().status, AppStatus::idle);
     EXPECT_EQ(state().finalText, QString());
-    EXPECT_EQ(runner->methods().last(), QStringLiteral("dismissOverlay"));
+    EXPECT_TRUE(panelCallsEndWith(QStringLiteral("dismissOverlay")));
     EXPECT_FALSE(runner->methods().contains(QStringLiteral("restoreAndPaste")));
     EXPECT_TRUE(history().state().records.isEmpty());
     EXPECT_EQ(stt->warmUps.size(), 1);
-    EXPECT_TRUE(infos().contains(QStringLiteral("INFO Notifier: raw transcript = \"(empty)\"")));
+    EXPECT_TRUE(infos().contains(QStringLiteral("INFO Notifier: raw transcript: 0 characters")));
 }
 
 TEST_F(SessionTest, ANewDictationWithinTwoSecondsIsNotSentToIdle)
@@ -322,22 +340,84 @@ TEST_F(SessionTest, ANewDictationWithinTwoSecondsIsNotSentToIdle)
     EXPECT_EQ(stt->warmUps.size(), 0);
 }
 
-TEST_F(SessionTest, OverlayButtonsStopAndCopyTheRecognisedWords)
+TEST_F(SessionTest, OverlayStopEndsTheDictationAndCopyLeavesTheClipboardToThePanel)
 {
     start(DictationMode::raw);
-    QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
-    EXPECT_EQ(runToEnd(runner->pressCopy()), std::nullopt);
-    spinFor(20ms);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("untouched")) << "nothing to copy yet";
-
     stt->say(QStringLiteral("copy me"));
+    // The panel has put what it shows on the clipboard before it reports the press; the app copies
+    // nothing a second time.
+    QGuiApplication::clipboard()->setText(QStringLiteral("the panel's copy"));
     EXPECT_EQ(runToEnd(runner->pressCopy()), std::nullopt);
-    ASSERT_TRUE(waitUntil([] { return QGuiApplication::clipboard()->text() == QStringLiteral("copy me"); }));
-    EXPECT_TRUE(infos().contains(QStringLiteral("INFO Text copied from overlay")));
+    ASSERT_TRUE(waitUntil([&] { return infos().contains(QStringLiteral("INFO Text copied from overlay")); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("the panel's copy"));
 
     EXPECT_EQ(runToEnd(runner->pressStop()), std::nullopt);
     ASSERT_TRUE(waitUntil([&] { return state().status == AppStatus::idle; }));
     EXPECT_EQ(runner->pastedTexts, QStringList{QStringLiteral("copy me")});
+}
+
+TEST_F(SessionTest, ThePanelFollowsTheStateThroughADictationAndAFailure)
+{
+    llm->polishWith = [](const QString &) { return QStringLiteral("Hello there."); };
+    // Every panel call, with what it carries, as the runner receives it.
+    const auto panelCalls = [&] {
+        QStringList shown;
+        for (const auto &call : std::as_const(runner->calls)) {
+            if (!call.method.contains(QLatin1String("Overlay")))
+                continue;
+            const QVariantMap arguments = call.arguments.toMap();
+            QString line = call.method;
+            for (const QString &key : {QStringLiteral("status"), QStringLiteral("text")}) {
+                if (arguments.contains(key))
+                    line += QLatin1Char(' ') + arguments.value(key).toString();
+            }
+            if (arguments.contains(QStringLiteral("segments")))
+                line += QStringLiteral(" %1 segments")
+                            .arg(arguments.value(QStringLiteral("segments")).toList().size());
+            shown << line;
+        }
+        return shown;
+    };
+
+    start();
+    EXPECT_EQ(state().phase, DictationPhase::recording);
+    stt->say(QStringLiteral("um hello"), false);
+    stt->say(QStringLiteral("um hello there"));
+    sleep.held = {3000ms};
+    [[maybe_unused]] auto stopping = notifier->stopRecording();
+    ASSERT_TRUE(waitUntil([&] { return sleep.pending() == 1; }));
+    // While the difference is held, the state carries it and the panel shows it.
+    EXPECT_EQ(state().step, ProcessingStep::cleanedUp);
+    EXPECT_FALSE(state().diff.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return runner->methods().contains(QStringLiteral("showOverlayDiff")); }));
+    sleep.releaseAll();
+    ASSERT_TRUE(waitUntil([&] { return state().status == AppStatus::idle; }));
+    EXPECT_TRUE(state().diff.isEmpty());
+    EXPECT_EQ(state().step, ProcessingStep::none);
+
+    EXPECT_EQ(
+        panelCalls(),
+        (QStringList{
+            "showOverlay", "updateOverlayStatus ● AI Enhanced  (Mail)", "updateOverlayText um hello",
+            "updateOverlayText um hello there", "updateOverlayStatus ⏳ Processing...",
+            "updateOverlayStatus ✨ Cleaning up...", "updateOverlayStatus ✅ Cleaned up",
+            QStringLiteral("showOverlayDiff %1 segments")
+                .arg(
+                    computeWordDiff(QStringLiteral("um hello there"), QStringLiteral("Hello there.")).size()),
+            "dismissOverlay"}));
+    EXPECT_EQ(runner->methods().last(), QStringLiteral("restoreAndPaste")) << "dismissed before the paste";
+
+    // A failure: the panel goes when the state says error, and nothing more is sent to it.
+    runner->calls.clear();
+    start(DictationMode::raw);
+    stt->say(QStringLiteral("lost"), false);
+    stt->fail(QStringLiteral("connection lost"));
+    ASSERT_TRUE(waitUntil([&] { return state().status == AppStatus::error; }));
+    spinFor(20ms);
+    EXPECT_EQ(state().phase, DictationPhase::failed);
+    EXPECT_EQ(panelCalls(),
+              (QStringList{"showOverlay", "updateOverlayStatus ● Raw Mode  (Mail)", "updateOverlayText lost",
+                           "dismissOverlay"}));
 }
 
 TEST_F(SessionTest, AsSessionControlsItReportsEachStatusChangeOnce)

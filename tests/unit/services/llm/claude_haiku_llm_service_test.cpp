@@ -175,9 +175,9 @@ TEST_F(ClaudeHaikuLlmServiceTest, CommandsSendTheCommandMessageOnBothPaths)
               "{\"rawText\":" + test::jsonString(message) + ",\"systemPrompt\":" + test::jsonString(prompt)
                   + ",\"model\":" + kModel + ",\"maxTokens\":4096}");
     EXPECT_EQ(workerPolish.requests().first().header("authorization"), "Bearer " + kToken.toUtf8());
-    EXPECT_EQ(
-        logger->entries.first(),
-        "INFO Executing voice command (model: anthropic/claude-haiku-4.5, via: Worker): \"make it formal\"");
+    // The spoken command stays out of the log.
+    EXPECT_EQ(logger->entries.first(),
+              "INFO Executing voice command (model: anthropic/claude-haiku-4.5, via: Worker)");
 
     logger->entries.clear();
     gateway.completions().enqueue(FakeChatCompletionRoute::answer("Hello, see you at noon."));
@@ -187,8 +187,7 @@ TEST_F(ClaudeHaikuLlmServiceTest, CommandsSendTheCommandMessageOnBothPaths)
                   + test::jsonString(prompt) + "},{\"role\":\"user\",\"content\":" + test::jsonString(message)
                   + "}]}");
     EXPECT_EQ(logger->entries.first(),
-              "INFO Executing voice command (model: anthropic/claude-haiku-4.5, via: "
-              "OpenRouter): \"make it formal\"");
+              "INFO Executing voice command (model: anthropic/claude-haiku-4.5, via: OpenRouter)");
 }
 
 TEST_F(ClaudeHaikuLlmServiceTest, NonAsciiTextTravelsAsUtf8)
@@ -221,7 +220,7 @@ TEST_F(ClaudeHaikuLlmServiceTest, AllTogglesOffReturnsTheTranscriptWithoutAReque
 TEST_F(ClaudeHaikuLlmServiceTest, ReadsEachShapeOfAnswer)
 {
     enum Result { model, fallbackTrimmed, fallback };
-    const QString detected = "INFO Voice command detected: 'make it formal' \u2014 executed in Nms";
+    const QString detected = "INFO Voice command (14 characters) executed in Nms";
     const struct
     {
         const char *label;

@@ -1,9 +1,11 @@
 // The overlay client: what crosses the paste channel for each operation, error replies ignored, and the
-// panel's buttons running the session's callbacks.
+// panel's buttons reported as signals.
 #include "core/channels/channel_names.h"
 #include "fakes/runner/recording_paste_runner.h"
 #include "services/overlay/dictation_overlay_service.h"
 #include "support/await_task.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -65,20 +67,15 @@ TEST_F(OverlayServiceTest, ErrorRepliesAreIgnoredButAMissingRunnerIsNot)
     EXPECT_EQ(runToEnd(service->dismiss()), std::nullopt);
 }
 
-TEST_F(OverlayServiceTest, ButtonsRunTheirCallbacksAndOtherCallsAreIgnored)
+TEST_F(OverlayServiceTest, ButtonsAreReportedAsSignals)
 {
-    int stops = 0;
-    int copies = 0;
-    // Unset callbacks are simply skipped.
-    EXPECT_EQ(runToEnd(runner->pressStop()), std::nullopt);
-
-    service->setOnStop([&] { ++stops; });
-    service->setOnCopy([&] { ++copies; });
+    QSignalSpy stops(service.get(), &DictationOverlayService::stopRequested);
+    QSignalSpy copies(service.get(), &DictationOverlayService::copyRequested);
     EXPECT_EQ(runToEnd(runner->pressStop()), std::nullopt);
     EXPECT_EQ(runToEnd(runner->pressCopy()), std::nullopt);
     EXPECT_EQ(runToEnd(runner->pressCopy()), std::nullopt);
-    EXPECT_EQ(stops, 1);
-    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(stops.size(), 1);
+    EXPECT_EQ(copies.size(), 2);
 }
 
 } // namespace

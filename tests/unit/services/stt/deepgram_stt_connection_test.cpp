@@ -193,6 +193,12 @@ TEST_F(SttConnectionTest, RefusedUpgradeFailsTheDictationAndForgetsTheToken)
     EXPECT_TRUE(record.errors.first().contains(QStringLiteral("401"))) << record.errors.first().toStdString();
     EXPECT_TRUE(logger->entries.contains(QStringLiteral("ERROR STT: WebSocket connection FAILED")));
 
+    // What happened before anyone listened stays readable on the stream.
+    ASSERT_TRUE(streams.back()->isClosed());
+    ASSERT_TRUE(streams.back()->failure().has_value());
+    EXPECT_EQ(streams.back()->failure()->kind, SttFailureKind::failed);
+    EXPECT_EQ(streams.back()->failure()->message, record.errors.first());
+
     stt.refuseUpgradesWith(0);
     start();
     ASSERT_TRUE(waitForConnections(1));

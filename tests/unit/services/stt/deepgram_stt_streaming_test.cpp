@@ -79,11 +79,12 @@ TEST_F(SttStreamingTest, FinalResultsSentAfterCloseStreamAreDelivered)
     EXPECT_TRUE(record.done);
     EXPECT_TRUE(stt.connection(0).closeStreamReceived);
     EXPECT_EQ(stt.connection(0).texts, QStringList{QStringLiteral("{\"type\":\"CloseStream\"}")});
-    for (const char *line : {"INFO STT: sent CloseStream, waiting for final results...",
-                             "INFO STT: transcript (final=true): \"last words\"",
-                             "INFO STT: Deepgram metadata (request_id=req-7)",
-                             "INFO STT: WebSocket closed (code=1000, reason=none)",
-                             "INFO STT: Deepgram closed connection normally", "INFO STT: session stopped"})
+    for (const char *line :
+         {"INFO STT: sent CloseStream, waiting for final results...",
+          "INFO STT: transcript (final=true, 10 characters)", "DEBUG STT: transcript text: \"last words\"",
+          "INFO STT: Deepgram metadata (request_id=req-7)",
+          "INFO STT: WebSocket closed (code=1000, reason=none)",
+          "INFO STT: Deepgram closed connection normally", "INFO STT: session stopped"})
         EXPECT_TRUE(logger->entries.contains(QString::fromUtf8(line))) << line;
 }
 
@@ -111,16 +112,22 @@ TEST_F(SttStreamingTest, CloseCodeDecidesWhetherTheStreamEndsInError)
         int code;
         QString reason;
         QStringList errors;
+        std::optional<SttFailureKind> kind;
     };
     const Case cases[] = {
-        {1000, {}, {}},
+        {1000, {}, {}, std::nullopt},
         {4401,
          QStringLiteral("token expired"),
-         {QStringLiteral("Authentication expired. Please sign in again.")}},
+         {QStringLiteral("Authentication expired. Please sign in again.")},
+         SttFailureKind::authenticationExpired},
         {1011,
          QStringLiteral("internal"),
-         {QStringLiteral("Deepgram connection closed: code=1011 reason=internal")}},
-        {4008, {}, {QStringLiteral("Deepgram connection closed: code=4008 reason=unknown")}},
+         {QStringLiteral("Deepgram connection closed: code=1011 reason=internal")},
+         SttFailureKind::failed},
+        {4008,
+         {},
+         {QStringLiteral("Deepgram connection closed: code=4008 reason=unknown")},
+         SttFailureKind::failed},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
@@ -129,6 +136,8 @@ TEST_F(SttStreamingTest, CloseCodeDecidesWhetherTheStreamEndsInError)
         stt.closeConnection(index, c.code, c.reason);
         ASSERT_TRUE(waitUntil([&] { return record.done; }));
         EXPECT_EQ(record.errors, c.errors);
+        const std::optional<SttFailure> &failure = streams.back()->failure();
+        EXPECT_EQ(failure ? std::optional(failure->kind) : std::nullopt, c.kind);
         EXPECT_TRUE(
             logger->entries.contains(QStringLiteral("INFO STT: WebSocket closed (code=%1, reason=%2)")
                                          .arg(c.code)
@@ -164,7 +173,7 @@ TEST_F(SttStreamingTest, ServiceMessagesBecomeResultsErrorsOrLogLines)
          FakeSttServer::results(QStringLiteral("hel"), false),
          {{QStringLiteral("hel"), false}},
          {},
-         QStringLiteral("INFO STT: transcript (final=false): \"hel\"")},
+         QStringLiteral("INFO STT: transcript (final=false, 3 characters)")},
         {"empty transcript", FakeSttServer::results(QString(), true), {}, {}, {}},
         {"no alternatives",
          QStringLiteral(R"({"type":"Results","channel":{"alternatives":[]},"is_final":true})"),
@@ -263,6 +272,10 @@ TEST_F(SttStreamingTest, ServiceThatNeverClosesIsForcedClosedWithinTheLimits)
     EXPECT_TRUE(record.done);
     EXPECT_TRUE(
         logger->entries.contains(QStringLiteral("WARN STT: timeout waiting for Deepgram close — forcing")));
+    // A service that never confirms the end may have swallowed the last words: the stream says so.
+    EXPECT_EQ(record.errors,
+              QStringList{QStringLiteral("Deepgram did not close within 300 ms after CloseStream")});
+    EXPECT_EQ(streams.back()->failure()->kind, SttFailureKind::stalled);
     EXPECT_LT(took,
               kFastTimeouts.closeAfterEndOfStream + kFastTimeouts.closeAtStop + std::chrono::seconds(1));
     EXPECT_TRUE(waitUntil([&] { return stt.connection(0).disconnected; }));

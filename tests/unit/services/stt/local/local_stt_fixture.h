@@ -4,10 +4,7 @@
 #include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
-
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "support/synthesised_speech.h"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +12,6 @@
 #include <memory>
 
 namespace orvane::test {
-
-// Speech made by flite and resampled by sox to what the recorder delivers: 16 kHz mono 16-bit PCM.
-inline QByteArray synthesiseSpeech(const QString &text, const QString &voice = QStringLiteral("slt"))
-{
-    QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("speech.wav"));
-    const QString raw = dir.filePath(QStringLiteral("speech.raw"));
-    if (QProcess::execute(
-            QStringLiteral("flite"),
-            {QStringLiteral("-voice"), voice, QStringLiteral("-t"), text, QStringLiteral("-o"), wav})
-        != 0)
-        return {};
-    if (QProcess::execute(QStringLiteral("sox"),
-                          {wav, QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-r"),
-                           QStringLiteral("16000"), QStringLiteral("-c"), QStringLiteral("1"),
-                           QStringLiteral("-b"), QStringLiteral("16"), QStringLiteral("-e"),
-                           QStringLiteral("signed-integer"), QStringLiteral("-L"), raw})
-        != 0)
-        return {};
-    QFile file(raw);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Everything one result stream delivered, in order: "interim: ...", "final: ...", "error: ...", "done".
 struct StreamEvents

@@ -3,6 +3,7 @@
 #include "local_stt_fixture.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -86,6 +87,33 @@ TEST_F(LocalSttServiceTest, WarmUpLoadsTheModelOnceAheadOfTheDictation)
     const StreamEvents events = dictate(speech());
     EXPECT_FALSE(events.withPrefix(QStringLiteral("final: ")).isEmpty());
     EXPECT_EQ(loaded(), 1);
+}
+
+TEST_F(LocalSttServiceTest, TheModelIsReleasedWhenIdleAndTheNextDictationStillGetsEveryWord)
+{
+    LocalSttService::Options options;
+    options.timeouts.releaseAfterIdle = 200ms;
+    make(options);
+    const auto count
+        = [this](const char *what) { return logger->entries.filter(QLatin1String(what)).size(); };
+    const QString first = dictate(speech()).withPrefix(QStringLiteral("final: ")).join(' ');
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return count("offline recognizer released") == 1; }, 5s));
+    EXPECT_EQ(count("offline recognizer loaded"), 1);
+
+    // The model loads again while the audio waits in the recognizer's queue: nothing is lost.
+    const QString second = dictate(speech()).withPrefix(QStringLiteral("final: ")).join(' ');
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(count("offline recognizer loaded"), 2);
+
+    // Dictations closer together than the idle period keep the model.
+    options.timeouts.releaseAfterIdle = 60s;
+    make(options);
+    dictate(speech());
+    dictate(speech());
+    spinFor(300ms);
+    EXPECT_EQ(count("offline recognizer loaded"), 3);
+    EXPECT_EQ(count("offline recognizer released"), 1);
 }
 
 TEST_F(LocalSttServiceTest, VocabularyTermsAreTaughtAndUnpronounceableOnesSkippedWithOneLogLine)
