@@ -7,6 +7,9 @@
 #include "core/utils/detach.h"
 #include "main/main_screen_startup.h"
 #include "main/orvane_app.h"
+#include "ui/theme/app_theme.h"
+
+#include <QApplication>
 
 namespace orvane {
 
@@ -19,6 +22,7 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
             reporter->captureException(error, {{QStringLiteral("source"), source}}, stack);
         });
 
+    AppTheme::apply(*qApp, *container.read(loggerProvider));
     container.set(platformComponentsProvider, components);
     components.windowManager->setPreventClose(true);
     auto *root = new OrvaneApp;
