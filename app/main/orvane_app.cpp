@@ -1,6 +1,6 @@
 #include "main/orvane_app.h"
 
-#include "core/controls/progress_spinner.h"
+#include "ui/controls/app_loading_indicator.h"
 
 #include <QGridLayout>
 #include <QStackedLayout>
@@ -16,7 +16,7 @@ QWidget *createLoadingPage()
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("loadingPage"));
     auto *layout = new QGridLayout(page);
-    layout->addWidget(new ProgressSpinner, 0, 0, Qt::AlignCenter);
+    layout->addWidget(new AppLoadingIndicator, 0, 0, Qt::AlignCenter);
     return page;
 }
 

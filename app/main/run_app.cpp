@@ -8,6 +8,9 @@
 #include "main/app_bindings.h"
 #include "main/app_startup.h"
 #include "main/orvane_app.h"
+#include "ui/theme/app_theme.h"
+
+#include <QApplication>
 
 namespace orvane {
 
@@ -20,6 +23,7 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
             reporter->captureException(error, {{QStringLiteral("source"), source}}, stack);
         });
 
+    AppTheme::apply(*qApp, *container.read(loggerProvider));
     container.set(platformComponentsProvider, components);
     components.windowManager->setPreventClose(true);
     auto *root = new OrvaneApp;

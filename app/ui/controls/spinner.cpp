@@ -1,4 +1,4 @@
-#include "core/controls/progress_spinner.h"
+#include "ui/controls/spinner.h"
 
 #include <QPainter>
 
@@ -6,16 +6,18 @@ namespace orvane {
 
 namespace {
 
-constexpr int kDiameter = 36;
-constexpr int kStrokeWidth = 4;
 constexpr int kArcSpanDegrees = 270;
 constexpr int kTurnMilliseconds = 1000;
 
 } // namespace
 
-ProgressSpinner::ProgressSpinner(QWidget *parent)
+Spinner::Spinner(int diameter, qreal strokeWidth, QColor colour, QWidget *parent)
     : QWidget(parent)
+    , diameter_(diameter)
+    , strokeWidth_(strokeWidth)
+    , colour_(colour)
 {
+    setFixedSize(diameter, diameter);
     rotation_.setStartValue(0);
     rotation_.setEndValue(360);
     rotation_.setDuration(kTurnMilliseconds);
@@ -23,30 +25,35 @@ ProgressSpinner::ProgressSpinner(QWidget *parent)
     connect(&rotation_, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-QSize ProgressSpinner::sizeHint() const
+void Spinner::setColour(QColor colour)
 {
-    return {kDiameter, kDiameter};
+    colour_ = colour;
+    update();
 }
 
-void ProgressSpinner::paintEvent(QPaintEvent *)
+QSize Spinner::sizeHint() const
+{
+    return {diameter_, diameter_};
+}
+
+void Spinner::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(palette().color(QPalette::Highlight), kStrokeWidth, Qt::SolidLine, Qt::RoundCap);
-    painter.setPen(pen);
-    const int side = qMin(width(), height()) - kStrokeWidth;
+    painter.setPen(QPen(colour_, strokeWidth_, Qt::SolidLine, Qt::RoundCap));
+    const qreal side = qMin(width(), height()) - strokeWidth_;
     const QRectF circle((width() - side) / 2.0, (height() - side) / 2.0, side, side);
     // Qt measures arcs in sixteenths of a degree, counter-clockwise from three o'clock.
     painter.drawArc(circle, -rotation_.currentValue().toInt() * 16, kArcSpanDegrees * 16);
 }
 
-void ProgressSpinner::showEvent(QShowEvent *event)
+void Spinner::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     rotation_.start();
 }
 
-void ProgressSpinner::hideEvent(QHideEvent *event)
+void Spinner::hideEvent(QHideEvent *event)
 {
     rotation_.stop();
     QWidget::hideEvent(event);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "ui/theme/app_icons.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace orvane {
+
+// A filled text field: one line (Return submits) or several (Return breaks the line). The hint shows
+// while it is empty.
+class AppTextField final : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+
+public:
+    struct Options
+    {
+        QString hint{};
+        int maxLines = 1;
+        std::optional<AppIcon> leadingIcon{};
+        bool autofocus = false;
+        // Read by screen readers; the hint when not given.
+        QString accessibleName{};
+    };
+
+    explicit AppTextField(Options options, QWidget *parent = nullptr);
+
+    QString text() const;
+    // Replaces the text without reporting it as an edit.
+    void setText(const QString &text);
+    void setFieldEnabled(bool enabled);
+    // The widget that takes the keyboard focus.
+    QWidget *editor() const;
+
+signals:
+    // The user changed the text.
+    void textChanged(const QString &text);
+    // Return in a one-line field.
+    void submitted(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    const Options options_;
+    QLineEdit *line_ = nullptr;
+    QPlainTextEdit *lines_ = nullptr;
+    bool settingText_ = false;
+};
+
+} // namespace orvane

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ui/l10n/app_text.h"
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+namespace orvane {
+
+// The texts of every screen. English is the only language the application offers, whatever the system's:
+// `of()` is the English table. Numbers are written in plain decimals, without grouping.
+class AppLocalizations
+{
+public:
+    virtual ~AppLocalizations() = default;
+
+    // The table of the application's one language.
+    static const AppLocalizations &of();
+    // The table for a language code ("en", or a deprecated form of it); any other code is a programming
+    // error and throws std::invalid_argument.
+    static const AppLocalizations &forLanguage(const QString &code);
+    static QList<QLocale> supportedLocales();
+
+    virtual QString text(AppText key) const = 0;
+
+    virtual QString noteSaved(const QString &path) const = 0;
+    virtual QString presetDeleteConfirm(const QString &name) const = 0;
+    virtual QString snippetDeleteConfirm(const QString &trigger) const = 0;
+    virtual QString snippetCount(int count, int maximum) const = 0;
+    virtual QString dictionaryTermCount(int count, int maximum) const = 0;
+    virtual QString historyCount(int count) const = 0;
+    virtual QString historyWordCount(int count) const = 0;
+    virtual QString minutesAgo(int minutes) const = 0;
+    virtual QString hoursAgo(int hours) const = 0;
+    virtual QString daysAgo(int days) const = 0;
+    virtual QString hotkeyHint(const QString &hotkey) const = 0;
+    virtual QString updateNewVersion(const QString &version) const = 0;
+    virtual QString fnKeyConflictMessage(const QString &currentSetting) const = 0;
+};
+
+// The words of a fixed text in the application's language: `AppLocalizations::of().text(key)`.
+inline QString appText(AppText key)
+{
+    return AppLocalizations::of().text(key);
+}
+
+} // namespace orvane

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/l10n/app_localizations.h"
+
+namespace orvane {
+
+class AppLocalizationsEn final : public AppLocalizations
+{
+public:
+    QString text(AppText key) const override;
+
+    QString noteSaved(const QString &path) const override;
+    QString presetDeleteConfirm(const QString &name) const override;
+    QString snippetDeleteConfirm(const QString &trigger) const override;
+    QString snippetCount(int count, int maximum) const override;
+    QString dictionaryTermCount(int count, int maximum) const override;
+    QString historyCount(int count) const override;
+    QString historyWordCount(int count) const override;
+    QString minutesAgo(int minutes) const override;
+    QString hoursAgo(int hours) const override;
+    QString daysAgo(int days) const override;
+    QString hotkeyHint(const QString &hotkey) const override;
+    QString updateNewVersion(const QString &version) const override;
+    QString fnKeyConflictMessage(const QString &currentSetting) const override;
+};
+
+} // namespace orvane
