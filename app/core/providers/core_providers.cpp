@@ -3,6 +3,8 @@
 #include "core/errors/console_error_reporter.h"
 #include "core/logging/console_output.h"
 #include "core/logging/file_logger.h"
+#include "core/network/http_client_provider.h"
+#include "features/auth/state/auth_providers.h"
 
 #include <QStandardPaths>
 
@@ -55,12 +57,19 @@ const Provider<QString> llmApiKeyProvider{
     "llmApiKeyProvider",
     [](ProviderRef &ref) { return std::make_shared<QString>(ref.watch(appConfigProvider)->llmApiKey); }};
 
-// Nobody can sign in until the account service exists, so there is never a token yet and requests go
-// without one.
+const Provider<HttpClient> httpClientProvider{"httpClientProvider",
+                                              [](ProviderRef &) { return std::make_shared<HttpClient>(); }};
+
 const Provider<AccessTokenGetter> accessTokenGetterProvider{
-    "accessTokenGetterProvider", [](ProviderRef &) {
-        return std::make_shared<AccessTokenGetter>(
-            []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+    "accessTokenGetterProvider", [](ProviderRef &ref) {
+        const std::weak_ptr<AuthService> authService = ref.watch(authServiceProvider);
+        return std::make_shared<AccessTokenGetter>([authService]() -> QCoro::Task<std::optional<QString>> {
+            const std::shared_ptr<AuthService> service = authService.lock();
+            if (!service)
+                co_return std::nullopt;
+            std::optional<QString> token = co_await service->getStoredToken();
+            co_return token;
+        });
     }};
 
 } // namespace orvane
