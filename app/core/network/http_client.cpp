@@ -1,7 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/network/http_client_error.h"
-#include "services/llm/reply_timeouts.h"
+#include "core/network/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

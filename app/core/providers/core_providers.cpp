@@ -4,7 +4,6 @@
 #include "core/logging/console_output.h"
 #include "core/logging/file_logger.h"
 #include "core/network/http_client_provider.h"
-#include "features/auth/state/auth_providers.h"
 
 #include <QStandardPaths>
 
@@ -60,16 +59,5 @@ const Provider<QString> llmApiKeyProvider{
 const Provider<HttpClient> httpClientProvider{"httpClientProvider",
                                               [](ProviderRef &) { return std::make_shared<HttpClient>(); }};
 
-const Provider<AccessTokenGetter> accessTokenGetterProvider{
-    "accessTokenGetterProvider", [](ProviderRef &ref) {
-        const std::weak_ptr<AuthService> authService = ref.watch(authServiceProvider);
-        return std::make_shared<AccessTokenGetter>([authService]() -> QCoro::Task<std::optional<QString>> {
-            const std::shared_ptr<AuthService> service = authService.lock();
-            if (!service)
-                co_return std::nullopt;
-            std::optional<QString> token = co_await service->getStoredToken();
-            co_return token;
-        });
-    }};
 
 } // namespace orvane

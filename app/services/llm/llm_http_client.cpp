@@ -3,7 +3,7 @@
 #include "core/utils/text_cut.h"
 #include "services/llm/llm_http_error.h"
 #include "services/llm/llm_wire_codec.h"
-#include "services/llm/reply_timeouts.h"
+#include "core/network/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

@@ -4,7 +4,7 @@
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
 #include "features/auth/data/auth_repository.h"
-#include "services/auth/browser_google_sign_in.h"
+#include "features/auth/data/browser_google_sign_in.h"
 #include "services/auth/google_oauth_config.h"
 
 #include <QDesktopServices>
@@ -65,6 +65,19 @@ const NotifierProvider<AuthNotifier> authNotifierProvider{
                     detach(notifier->signOut(), logger, QStringLiteral("sign-out after an expired session"));
             });
         return notifier;
+    }};
+
+// Declared with the core providers, which every client of the backend reads; the account gives it its value.
+const Provider<AccessTokenGetter> accessTokenGetterProvider{
+    "accessTokenGetterProvider", [](ProviderRef &ref) {
+        const std::weak_ptr<AuthService> authService = ref.watch(authServiceProvider);
+        return std::make_shared<AccessTokenGetter>([authService]() -> QCoro::Task<std::optional<QString>> {
+            const std::shared_ptr<AuthService> service = authService.lock();
+            if (!service)
+                co_return std::nullopt;
+            std::optional<QString> token = co_await service->getStoredToken();
+            co_return token;
+        });
     }};
 
 } // namespace orvane

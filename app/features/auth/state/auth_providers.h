@@ -6,7 +6,7 @@
 #include "features/auth/data/auth_token_store.h"
 #include "features/auth/data/google_identity.h"
 #include "features/auth/state/auth_notifier.h"
-#include "services/auth/auth_interceptor.h"
+#include "features/auth/data/auth_interceptor.h"
 #include "services/auth/url_opener.h"
 
 namespace orvane {

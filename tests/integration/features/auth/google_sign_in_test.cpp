@@ -1,6 +1,6 @@
 #include "auth_fixture.h"
 
-#include "services/auth/browser_google_sign_in.h"
+#include "features/auth/data/browser_google_sign_in.h"
 #include "services/auth/google_oauth_config.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "services/auth/auth_interceptor.h"
+#include "features/auth/data/auth_interceptor.h"
 
 #include "core/errors/app_error.h"
 

@@ -1,4 +1,4 @@
-#include "services/auth/browser_google_sign_in.h"
+#include "features/auth/data/browser_google_sign_in.h"
 
 #include "services/auth/loopback_redirect_receiver.h"
 #include "services/auth/pkce_secrets.h"
