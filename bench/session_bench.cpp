@@ -129,6 +129,8 @@ void stopToPaste(DictationMode mode, const char *what)
             return std::puts("stop did not paste"), void();
         figures.push_back(ms(*pasteAt - began));
     }
+    // The panel's last call is answered a turn after the paste; the session ends only once it is.
+    test::spinFor(std::chrono::milliseconds(50));
     report(what, figures);
 }
 
@@ -181,6 +183,7 @@ void startToFirstAudioByte()
         run(session.notifier->stopRecording());
         logger->entries.clear();
     }
+    test::spinFor(std::chrono::milliseconds(50));
     report("startRecording -> first audio byte (warm socket)", fromStart);
     report("first chunk captured -> first audio byte (warm socket)", fromCapture);
     run(stt->dispose());
