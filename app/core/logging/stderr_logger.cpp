@@ -1,50 +1,46 @@
-#include "stderr_logger.h"
+#include "core/logging/stderr_logger.h"
 
-#include <cstdio>
+#include "core/logging/console_output.h"
 
 namespace orvane {
 
-namespace {
-
-void writeLine(const QString &line)
+StderrLogger::StderrLogger(Shown shown)
+    : shown_(shown)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    std::fflush(stderr);
 }
-
-void writeEntry(const QString &message, const std::optional<QString> &error,
-                const std::optional<QString> &stackTrace)
-{
-    writeLine(message);
-    if (error)
-        writeLine(QStringLiteral("  cause: ") + *error);
-    if (stackTrace)
-        writeLine(*stackTrace);
-}
-
-} // namespace
 
 void StderrLogger::debug(const QString &message)
 {
-    writeLine(message);
+    write(false, message, std::nullopt, std::nullopt);
 }
 
 void StderrLogger::info(const QString &message)
 {
-    writeLine(message);
+    write(false, message, std::nullopt, std::nullopt);
 }
 
 void StderrLogger::warning(const QString &message, const std::optional<QString> &error,
                            const std::optional<QString> &stackTrace)
 {
-    writeEntry(message, error, stackTrace);
+    write(true, message, error, stackTrace);
 }
 
 void StderrLogger::error(const QString &message, const std::optional<QString> &error,
                          const std::optional<QString> &stackTrace)
 {
-    writeEntry(message, error, stackTrace);
+    write(true, message, error, stackTrace);
+}
+
+void StderrLogger::write(bool important, const QString &message, const std::optional<QString> &error,
+                         const std::optional<QString> &stackTrace) const
+{
+    if (!debugOutputEnabled() && !(important && shown_ == Shown::warningsAndErrors))
+        return;
+    writeErrorLine(message);
+    if (error)
+        writeErrorLine(QStringLiteral("  cause: ") + *error);
+    if (stackTrace)
+        writeErrorLine(*stackTrace);
 }
 
 } // namespace orvane
