@@ -11,7 +11,8 @@
 #include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/x11_window_system.h"
 #include "platform/linux/xdo_desktop_input.h"
-#include "stderr_logger.h"
+
+#include "core/logging/stderr_logger.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

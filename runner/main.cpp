@@ -1,5 +1,7 @@
 #include "app_delegate.h"
 #include "desktop_integration.h"
+#include "instance/dbus_single_instance.h"
+#include "launch/launch_preflight.h"
 #include "main_window.h"
 
 #include "core/channels/binary_messenger.h"
@@ -8,14 +10,25 @@
 
 int main(int argc, char **argv)
 {
+    const orvane::LaunchPreflight::Decision decision = orvane::LaunchPreflight::decide(argc, argv);
+    if (decision.exitCode)
+        return *decision.exitCode;
+
     orvane::GuardedApplication application(argc, argv);
+    orvane::DBusSingleInstance instance;
+    if (instance.claimOrHandOver(application.arguments()) == orvane::DBusSingleInstance::Role::handedOver)
+        return EXIT_SUCCESS;
+
     // The runner's end of the channels stays alive for the whole process; the native desktop
     // integration installs its handlers on it once, before the app starts calling.
     const auto [appMessenger, runnerMessenger] = orvane::BinaryMessenger::createPair();
     orvane::AppDelegate delegate(application, runnerMessenger);
     orvane::MainWindow window;
     const orvane::DesktopIntegration desktop(runnerMessenger);
-    return orvane::runApp(
-        application,
-        {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()});
+    return orvane::runApp(application,
+                          {.windowManager = &window,
+                           .messenger = appMessenger,
+                           .globalHotkeys = desktop.globalHotkeys(),
+                           .commandLineInbox = &instance},
+                          decision.launch);
 }

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include <QCloseEvent>
+#include <QSystemTrayIcon>
 
 namespace orvane {
 
@@ -29,6 +30,8 @@ void MainWindow::setPreventClose(bool preventClose)
 
 void MainWindow::show()
 {
+    // A minimised window comes back too: "show" means the user wants to see it.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     QMainWindow::show();
 }
 
@@ -49,9 +52,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         QMainWindow::closeEvent(event);
         return;
     }
-    // The app lives on in the tray; closing only hides the window.
+    // The app lives on; closing only takes the window off the screen. Without a tray to bring it back
+    // from, it is minimised instead, so the task bar still offers it.
     event->ignore();
-    hide();
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 #include "core/platform/platform_components_provider.h"
 #include "core/providers/core_providers.h"
 #include "features/notes/state/notes_providers.h"
+#include "services/autostart/autostart_entry.h"
 #include "services/hotkey/hotkey_providers.h"
 #include "services/tray/tray_providers.h"
 
@@ -22,16 +23,18 @@ QCoro::Task<std::shared_ptr<TrayWiring>> startDesktopServices(ProviderContainer 
         co_return std::shared_ptr<TrayWiring>();
     }
     const auto notes = container.read(notesProvider);
-    auto wiring
-        = std::make_shared<TrayWiring>(TrayWiring::Dependencies{
-                                           .tray = tray,
-                                           .session = container.read(sessionControlsProvider),
-                                           .window = container.read(platformComponentsProvider).windowManager,
-                                           .createNote = [notes] { notes->createNote(); },
-                                           .exitApplication = [](int code) { QCoreApplication::exit(code); },
-                                           .logger = container.read(loggerProvider),
-                                       },
-                                       std::move(navigation));
+    auto wiring = std::make_shared<TrayWiring>(
+        TrayWiring::Dependencies{
+            .tray = tray,
+            .session = container.read(sessionControlsProvider),
+            .window = container.read(platformComponentsProvider).windowManager,
+            .createNote = [notes] { notes->createNote(); },
+            .exitApplication = [](int code) { QCoreApplication::exit(code); },
+            .logger = container.read(loggerProvider),
+            .autostart = std::make_shared<AutostartEntry>(AutostartEntry::userAutostartDir(),
+                                                          QCoreApplication::applicationFilePath()),
+        },
+        std::move(navigation));
     wiring->init();
     co_return wiring;
 }

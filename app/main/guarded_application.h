@@ -14,6 +14,10 @@ class GuardedApplication final : public QApplication
 public:
     GuardedApplication(int &argc, char **argv);
 
+    // The name and version every application object of the program carries; the name makes the data
+    // folder ~/.local/share/Orvane.
+    static void nameApplication();
+
     bool notify(QObject *receiver, QEvent *event) override;
 };
 

@@ -1,12 +1,15 @@
 #include "main/run_app.h"
 
 #include "core/errors/uncaught_errors.h"
+#include "core/logging/console_output.h"
+#include "core/platform/command_line_inbox.h"
 #include "core/platform/platform_components_provider.h"
 #include "core/platform/window_manager.h"
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
 #include "main/app_bindings.h"
 #include "main/app_startup.h"
+#include "main/command_line_actions.h"
 #include "main/orvane_app.h"
 #include "ui/theme/app_theme.h"
 
@@ -14,7 +17,8 @@
 
 namespace orvane {
 
-OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &components, AppStartup &startup)
+OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &components, AppStartup &startup,
+                    bool hidden)
 {
     // Read first, so that every later failure has somewhere to go.
     const auto reporter = container.read(errorReporterProvider);
@@ -28,7 +32,8 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
     components.windowManager->setPreventClose(true);
     auto *root = new OrvaneApp;
     components.windowManager->setRootView(root);
-    components.windowManager->show();
+    if (!hidden)
+        components.windowManager->show();
 
     const auto logger = container.read(loggerProvider);
     // Not tied to the window: one that is started hidden, sits on another workspace or is mapped late
@@ -41,17 +46,33 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
     return *root;
 }
 
-int runApp(QApplication &application, const PlatformComponents &components)
+int runApp(QApplication &application, const PlatformComponents &components, const LaunchOptions &launch)
 {
     ProviderContainer container(withAppBindings());
     AppStartup startup(container);
+    CommandLineActions actions(container);
     try {
-        startApp(container, components, startup);
+        // A dictation command keeps the window closed: the window in front is where its text goes.
+        const bool forCommand = launch.request.action != CommandLineRequest::Action::show;
+        startApp(container, components, startup, launch.request.hidden || forCommand);
+        if (!launch.notice.isEmpty()) {
+            // Said once, by the instance that stays: to the terminal it was started from and to the log.
+            writeErrorLine(launch.notice);
+            container.read(loggerProvider)->warning(launch.notice);
+        }
+        if (components.commandLineInbox) {
+            components.commandLineInbox->setReceiver(
+                [&actions](const QStringList &arguments) { actions.performHandedOver(arguments); });
+        }
+        if (forCommand)
+            actions.perform(launch.request);
     } catch (...) {
         UncaughtErrors::report(std::current_exception(), UncaughtErrors::kGuardedContextSource);
         return EXIT_FAILURE;
     }
     const int exitCode = application.exec();
+    if (components.commandLineInbox)
+        components.commandLineInbox->setReceiver({});
     startup.release();
     // The reporter dies with the container; anything later goes to stderr.
     UncaughtErrors::setHandler({});

@@ -11,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,23 @@ TEST_F(FnKeyDesktopTest, AHeldFnKeyGivesOnePressAndOneRelease)
     xdotool({"key", "XF86WakeUp"});
     test::spinFor(300ms);
     EXPECT_EQ(edges.size(), 4);
+}
+
+TEST_F(FnKeyDesktopTest, FnIsSeenWhileOneOfOurOwnWindowsHasTheFocus)
+{
+    test::awaitTask(appFnKey.invokeMethod("startMonitoring"));
+    QWidget ours;
+    ours.setWindowTitle(QStringLiteral("Our own window"));
+    ours.resize(200, 100);
+    ours.show();
+    ours.activateWindow();
+    ASSERT_TRUE(test::waitUntil([&] { return ours.isActiveWindow(); }, 5s))
+        << "our window never had the focus";
+
+    xdotool({"key", "XF86WakeUp"});
+    ASSERT_TRUE(test::waitUntil([&] { return edges.size() >= 2; }, 5s)) << edges.join(' ').toStdString();
+    EXPECT_EQ(edges, (QStringList{"fnKeyPressed", "fnKeyReleased"}));
+    test::awaitTask(appFnKey.invokeMethod("stopMonitoring"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 namespace orvane {
 
 class BinaryMessenger;
+class CommandLineInbox;
 class GlobalHotkeyComponent;
 class WindowManager;
 
@@ -16,6 +17,8 @@ struct PlatformComponents
     std::shared_ptr<BinaryMessenger> messenger{};
     // Null where the desktop offers no system-wide hotkeys (a session without X11 access).
     GlobalHotkeyComponent *globalHotkeys = nullptr;
+    // Null where no other start of the program can reach this one (no session bus).
+    CommandLineInbox *commandLineInbox = nullptr;
 };
 
 } // namespace orvane

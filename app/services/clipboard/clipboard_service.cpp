@@ -11,7 +11,7 @@ namespace orvane {
 
 ClipboardService::ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console)
     : channel_(channel_names::kPaste, std::move(messenger))
-    , console_(console ? std::move(console) : ConsoleLine(writeConsoleLine))
+    , console_(console ? std::move(console) : ConsoleLine(writeDebugConsoleLine))
 {
 }
 

@@ -13,13 +13,13 @@ namespace orvane {
 
 // The app's half of pasting: puts the text on the system clipboard and asks the runner, over the paste
 // channel, to bring back the application that was in front and send it the paste keystroke. Holds no
-// state. Its lines go to the console only, each beginning "[ClipboardService] ".
+// state. Its lines go to the console only, each beginning "[ClipboardService] ", while debug output is on.
 class ClipboardService final
 {
 public:
     using ConsoleLine = std::function<void(const QString &line)>;
 
-    // `console` receives the service's lines; by default the process's console.
+    // `console` receives the service's lines; by default the console, while debug output is on.
     explicit ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console = {});
 
     // Replaces the clipboard's content with `text` as plain text.

@@ -29,13 +29,14 @@ QCoro::Task<bool> HotkeyService::registerHotkey(HotkeyCombo combo, Callback onPr
     }
 
     const HotkeyDefinition definition = combo.definition();
-    writeConsoleLine(QStringLiteral("HotkeyService.register: slotId=%1, key=0x%2, meta=%3, ctrl=%4, alt=%5, "
-                                    "shift=%6")
-                         .arg(slotId, QString::number(combo.usbHidUsage, 16), boolText(combo.meta),
-                              boolText(combo.control), boolText(combo.alt), boolText(combo.shift)));
+    writeDebugConsoleLine(
+        QStringLiteral("HotkeyService.register: slotId=%1, key=0x%2, meta=%3, ctrl=%4, alt=%5, "
+                       "shift=%6")
+            .arg(slotId, QString::number(combo.usbHidUsage, 16), boolText(combo.meta), boolText(combo.control),
+                 boolText(combo.alt), boolText(combo.shift)));
     const auto registration = create(definition, onPressed, onReleased);
-    writeConsoleLine(QStringLiteral("HotkeyService.register: ")
-                     + (registration.id ? QStringLiteral("success") : QStringLiteral("null (failed)")));
+    writeDebugConsoleLine(QStringLiteral("HotkeyService.register: ")
+                          + (registration.id ? QStringLiteral("success") : QStringLiteral("null (failed)")));
     if (registration.id) {
         hotkeys_[slotId] = {*registration.id, definition, std::move(onPressed), std::move(onReleased)};
         co_return true;

@@ -41,7 +41,12 @@ void QtTrayIconComponent::setMenu(const QList<TrayMenuItem> &items)
             menu_.addSeparator();
             continue;
         }
-        QObject::connect(menu_.addAction(item.label), &QAction::triggered, &menu_, [this, key = item.key] {
+        QAction *action = menu_.addAction(item.label);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(*item.checked);
+        }
+        QObject::connect(action, &QAction::triggered, &menu_, [this, key = item.key] {
             if (events_.onMenuItemClick)
                 events_.onMenuItemClick(key);
         });

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace orvane {
 
@@ -15,6 +16,8 @@ struct TrayMenuItem
     QString key{};
     QString label{};
     Kind kind = Kind::normal;
+    // Set for an item that is a switch: shown with a check mark when on.
+    std::optional<bool> checked{};
 
     static TrayMenuItem separator() { return {.kind = Kind::separator}; }
 

@@ -12,6 +12,7 @@
 
 namespace orvane {
 
+class AutostartEntry;
 class WindowManager;
 
 // What the tray's items do: toggle a recording, start a quick note in a new note, show the window or
@@ -38,6 +39,8 @@ public:
         // Ends the event loop with this exit code.
         std::function<void(int)> exitApplication{};
         std::shared_ptr<AppLogger> logger{};
+        // The login autostart the tray's switch turns on and off; none, no switch.
+        std::shared_ptr<AutostartEntry> autostart{};
     };
 
     TrayWiring(Dependencies dependencies, Navigation navigation);
@@ -51,6 +54,7 @@ public:
 
 private:
     void showWindow();
+    void toggleStartAtLogin();
 
     Dependencies deps_;
     Navigation navigation_;

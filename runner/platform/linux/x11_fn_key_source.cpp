@@ -48,8 +48,10 @@ FnKeySource::StartResult X11FnKeySource::start(KeyHandler onKey)
     // Without detectable auto-repeat a held key arrives as pairs of release and press, which would read
     // as the user letting go and pressing again.
     XkbSetDetectableAutoRepeat(display_, True, nullptr);
-    // Any modifiers: Fn held together with Shift or with Num Lock on is still Fn.
-    const auto cookie = xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_ANY, keycode_,
+    // Any modifiers: Fn held together with Shift or with Num Lock on is still Fn. Owner events off: the
+    // key is reported on the root window even while one of our own windows has the focus (with them on,
+    // it would go to that window and be missed here).
+    const auto cookie = xcb_grab_key_checked(connection_, 0, root_, XCB_MOD_MASK_ANY, keycode_,
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const x11::Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
     if (error)

@@ -4,11 +4,12 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSystemTrayIcon>
 
 namespace orvane {
 namespace {
 
-TEST(MainWindowTest, CloseHidesTheWindowOnlyWhilePreventCloseIsOn)
+TEST(MainWindowTest, CloseTakesTheWindowAwayOnlyWhilePreventCloseIsOn)
 {
     MainWindow window;
     QPointer<QLabel> view = new QLabel("root");
@@ -18,10 +19,16 @@ TEST(MainWindowTest, CloseHidesTheWindowOnlyWhilePreventCloseIsOn)
 
     window.setPreventClose(true);
     window.close();
-    EXPECT_FALSE(window.isVisible());
-    ASSERT_FALSE(view.isNull()); // hidden, not torn down: showing it again brings back the same view
+    // Hidden where a tray can bring it back; minimised otherwise (as offscreen, which has no tray).
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        EXPECT_FALSE(window.isVisible());
+    else
+        EXPECT_TRUE(window.isMinimized());
+    ASSERT_FALSE(view.isNull()); // not torn down: showing it again brings back the same view
 
     window.show();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isMinimized()) << "show brings back a minimised window";
     window.setPreventClose(false);
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());

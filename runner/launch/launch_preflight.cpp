@@ -1,0 +1,53 @@
+#include "launch/launch_preflight.h"
+
+#include "launch/graphical_session.h"
+
+#include "core/logging/console_output.h"
+#include "main/command_line.h"
+#include "main/file_transcription.h"
+#include "main/guarded_application.h"
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+namespace orvane {
+
+namespace {
+
+using Outcome = CommandLine::Parsed::Outcome;
+
+} // namespace
+
+LaunchPreflight::Decision LaunchPreflight::decide(int &argc, char **argv)
+{
+    // A console application object: enough for parsing and transcription, and it needs no display.
+    QCoreApplication console(argc, argv);
+    GuardedApplication::nameApplication();
+    const CommandLine::Parsed parsed = CommandLine::parse(console.arguments());
+    switch (parsed.outcome) {
+    case Outcome::help:
+    case Outcome::version: writeConsoleLine(parsed.text.trimmed()); return {.exitCode = EXIT_SUCCESS};
+    case Outcome::error:
+        writeErrorLine(QStringLiteral("orvane: ") + parsed.text);
+        writeErrorLine(QStringLiteral("Try 'orvane --help'."));
+        return {.exitCode = kUsageError};
+    case Outcome::run: break;
+    }
+    if (parsed.request.action == CommandLineRequest::Action::transcribe)
+        return {.exitCode = FileTranscription::run(console, parsed.request.file)};
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    switch (GraphicalSession::detect(environment)) {
+    case GraphicalSession::Kind::none:
+        writeErrorLine(GraphicalSession::missingSessionMessage());
+        return {.exitCode = EXIT_FAILURE};
+    case GraphicalSession::Kind::wayland:
+        GraphicalSession::preferXWayland(environment);
+        return {.launch = {.request = parsed.request, .notice = GraphicalSession::waylandNotice()}};
+    case GraphicalSession::Kind::x11: break;
+    }
+    return {.launch = {.request = parsed.request}};
+}
+
+} // namespace orvane
