@@ -1,4 +1,4 @@
-#include "services/llm/reply_timeouts.h"
+#include "core/utils/reply_timeouts.h"
 
 #include <QNetworkReply>
 
