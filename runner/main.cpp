@@ -1,6 +1,8 @@
 #include "app_delegate.h"
 #include "desktop_integration.h"
 #include "main_window.h"
+#include "platform/linux/dbus_file_revealer.h"
+#include "stderr_logger.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"
@@ -15,7 +17,10 @@ int main(int argc, char **argv)
     orvane::AppDelegate delegate(application, runnerMessenger);
     orvane::MainWindow window;
     const orvane::DesktopIntegration desktop(runnerMessenger);
-    return orvane::runApp(
-        application,
-        {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()});
+    orvane::DbusFileRevealer fileRevealer(std::make_shared<orvane::StderrLogger>());
+    return orvane::runApp(application,
+                          {.windowManager = &window,
+                           .messenger = appMessenger,
+                           .globalHotkeys = desktop.globalHotkeys(),
+                           .fileRevealer = &fileRevealer});
 }

@@ -5,6 +5,7 @@
 namespace orvane {
 
 class BinaryMessenger;
+class FileRevealer;
 class GlobalHotkeyComponent;
 class WindowManager;
 
@@ -16,6 +17,8 @@ struct PlatformComponents
     std::shared_ptr<BinaryMessenger> messenger{};
     // Null where the desktop offers no system-wide hotkeys (a session without X11 access).
     GlobalHotkeyComponent *globalHotkeys = nullptr;
+    // Null where there is no file manager to show a file in.
+    FileRevealer *fileRevealer = nullptr;
 };
 
 } // namespace orvane
