@@ -106,6 +106,7 @@ int main(int argc, char **argv)
     std::printf("capture with %d reports queued: median %.1f us, p99 %.1f us, max %.1f us (%d captures)\n",
                 kQueuedReports, costs[costs.size() / 2], costs[costs.size() * 99 / 100], costs.back(),
                 kTimedCaptures);
+    std::fflush(stdout);
 
     const int total = kQueuedReports + kTimedCaptures;
     if (!spinUntil([&] { return storedReports(path) == total; })) {
@@ -134,5 +135,15 @@ int main(int argc, char **argv)
     const double drainMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - drainStart).count();
     std::printf("drain of %d reports: %.0f ms in %lld requests\n", kQueuedReports, drainMs,
                 static_cast<long long>(intake.requestsTo("/errors").size()));
+    std::fflush(stdout);
+
+    // The drain ends once it has found the queue empty; then the queue is closed before the program ends.
+    bool closed = false;
+    [[maybe_unused]] auto closing = [](QueuedErrorReporter &queued, bool &done) -> QCoro::Task<> {
+        co_await queued.dispose();
+        done = true;
+    }(reporter, closed);
+    spinUntil([&] { return closed; });
+    QTest::qWait(200);
     return 0;
 }
