@@ -3,6 +3,8 @@
 #include "instance/dbus_single_instance.h"
 #include "launch/launch_preflight.h"
 #include "main_window.h"
+#include "platform/linux/dbus_file_revealer.h"
+#include "core/logging/stderr_logger.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"
@@ -25,10 +27,13 @@ int main(int argc, char **argv)
     orvane::AppDelegate delegate(application, runnerMessenger);
     orvane::MainWindow window;
     const orvane::DesktopIntegration desktop(runnerMessenger);
+    orvane::DbusFileRevealer fileRevealer(
+        std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
     return orvane::runApp(application,
                           {.windowManager = &window,
                            .messenger = appMessenger,
                            .globalHotkeys = desktop.globalHotkeys(),
-                           .commandLineInbox = &instance},
+                           .commandLineInbox = &instance,
+                           .fileRevealer = &fileRevealer},
                           decision.launch);
 }

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -64,7 +65,7 @@ std::optional<RecordedRequest> parseRequest(const QByteArray &bytes)
     return request;
 }
 
-QByteArray serialize(const ScriptedResponse &response)
+QByteArray responseHead(const ScriptedResponse &response)
 {
     QByteArray head
         = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
@@ -73,7 +74,24 @@ QByteArray serialize(const ScriptedResponse &response)
     if (!response.omitContentLength)
         head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    return head + response.body;
+    return head;
+}
+
+// Writes the body from `offset` on, one piece per pause, and closes the connection where the response
+// says it is cut or once the body is out.
+void writePaced(QTcpSocket *socket, const ScriptedResponse &response, qsizetype offset)
+{
+    const qsizetype end = response.cutAfterBytes >= 0 ? std::min(response.cutAfterBytes, response.body.size())
+                                                      : response.body.size();
+    const qsizetype piece = response.chunkPause.count() > 0 ? response.chunkBytes : end - offset;
+    socket->write(response.body.mid(offset, std::min(piece, end - offset)));
+    offset += std::min(piece, end - offset);
+    if (offset >= end) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QTimer::singleShot(response.chunkPause, socket,
+                       [socket, response, offset] { writePaced(socket, response, offset); });
 }
 
 } // namespace
@@ -152,8 +170,8 @@ void FakeHttpServer::accept()
                     socket->abort();
                     return;
                 }
-                socket->write(serialize(response));
-                socket->disconnectFromHost();
+                socket->write(responseHead(response));
+                writePaced(socket, response, 0);
             });
         });
     }

@@ -34,6 +34,10 @@ struct ScriptedResponse
     std::chrono::milliseconds delay{0}; // wait this long before answering
     bool dropConnection = false; // close the connection instead of answering (after the delay)
     bool omitContentLength = false; // end the body by closing the connection
+    // Send the body in pieces of `chunkBytes` with this pause between them (a slow peer).
+    std::chrono::milliseconds chunkPause{0};
+    qsizetype chunkBytes = 16 * 1024;
+    qsizetype cutAfterBytes = -1; // close the connection once this many body bytes went out
 
     static ScriptedResponse json(const QByteArray &body, int status = 200);
 };

@@ -1,7 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/network/http_client_error.h"
-#include "core/network/reply_timeouts.h"
+#include "core/utils/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

@@ -6,6 +6,7 @@ namespace orvane {
 
 class BinaryMessenger;
 class CommandLineInbox;
+class FileRevealer;
 class GlobalHotkeyComponent;
 class WindowManager;
 
@@ -19,6 +20,8 @@ struct PlatformComponents
     GlobalHotkeyComponent *globalHotkeys = nullptr;
     // Null where no other start of the program can reach this one (no session bus).
     CommandLineInbox *commandLineInbox = nullptr;
+    // Null where there is no file manager to show a file in.
+    FileRevealer *fileRevealer = nullptr;
 };
 
 } // namespace orvane

@@ -1,9 +1,13 @@
 #include "core/providers/core_providers.h"
 
 #include "core/errors/console_error_reporter.h"
+#include "core/errors/queued_error_reporter.h"
 #include "core/logging/console_output.h"
 #include "core/logging/file_logger.h"
 #include "core/network/http_client_provider.h"
+#include "core/services/connectivity_service_provider.h"
+#include "core/utils/detach.h"
+#include "core/utils/qt_one_shot_timer.h"
 
 #include <QStandardPaths>
 
@@ -32,12 +36,29 @@ const Provider<AppLogger> loggerProvider{
         return logger;
     }};
 
-// Reports stay on the console until the queued reporter, which uploads to the backend, exists.
+// Without a backend nothing is uploaded, so reports go to the console and no queue file is made.
 const Provider<ErrorReporter> errorReporterProvider{
     "errorReporterProvider", [](ProviderRef &ref) -> std::shared_ptr<ErrorReporter> {
-        ref.watch(workerUrlProvider);
-        ref.watch(loggerProvider);
-        return std::make_shared<ConsoleErrorReporter>(writeConsoleLine);
+        const QString backendUrl = *ref.watch(workerUrlProvider);
+        const auto logger = ref.watch(loggerProvider);
+        const auto connectivity = ref.watch(connectivityServiceProvider);
+        if (backendUrl.isEmpty())
+            return std::make_shared<ConsoleErrorReporter>(writeConsoleLine);
+        const QString dir = *ref.watch(appDataDirProvider);
+        const auto config = ref.watch(appConfigProvider);
+        auto reporter = std::make_shared<QueuedErrorReporter>(
+            QueuedErrorReporter::Collaborators{
+                .logger = logger,
+                .connectivity = connectivity,
+                .clock = ref.watch(clockProvider),
+                .timers = &QtOneShotTimer::create,
+                .scrubber = ReportScrubber({config->deepgramApiKey, config->llmApiKey}),
+            },
+            backendUrl, dir.isEmpty() ? QString() : dir + QStringLiteral("/error_queue.db"));
+        ref.onDispose([reporter, logger] {
+            detach(reporter->dispose(), logger, QStringLiteral("close the error queue"));
+        });
+        return reporter;
     }};
 
 const Provider<PreferenceStore> preferenceStoreProvider{

@@ -1,5 +1,7 @@
 #include "core/storage/preference_store.h"
 
+#include "core/storage/database_set_aside.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -123,18 +125,8 @@ QString PreferenceStore::openDatabase()
 
 void PreferenceStore::setAsideUnreadableFile(const QString &reason)
 {
-    const QString stamp = toDateTime(clock_->wallNow()).toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString aside = path_ + QStringLiteral(".unreadable-") + stamp;
-    bool moved = QFile::rename(path_, aside);
-    for (const auto *suffix : {"-wal", "-shm"}) {
-        const QString sibling = path_ + QLatin1String(suffix);
-        if (QFile::exists(sibling))
-            moved = QFile::rename(sibling, aside + QLatin1String(suffix)) && moved;
-    }
-    logger_->error(
-        QStringLiteral("Preferences: %1 is unreadable (%2); %3 and starting with empty settings")
-            .arg(path_, reason,
-                 moved ? QStringLiteral("moved it to ") + aside : QStringLiteral("could not move it")));
+    logger_->error(QStringLiteral("Preferences: %1 is unreadable (%2); %3 and starting with empty settings")
+                       .arg(path_, reason, moveUnreadableDatabaseAside(path_, clock_->wallNow())));
 }
 
 void PreferenceStore::requireOpen(const char *operation) const

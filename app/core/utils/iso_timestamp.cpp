@@ -179,7 +179,11 @@ std::time_t fromLocalWallTime(std::time_t wall)
 
 } // namespace
 
-QString formatLocalIsoTimestamp(std::chrono::system_clock::time_point time)
+namespace {
+
+// The shared body of the two formatters: `toFields` breaks whole seconds into calendar fields.
+QString formatIsoTimestamp(std::chrono::system_clock::time_point time,
+                           std::tm *(*toFields)(const std::time_t *, std::tm *))
 {
     using namespace std::chrono;
     const auto sinceEpoch = duration_cast<microseconds>(time.time_since_epoch());
@@ -190,15 +194,27 @@ QString formatLocalIsoTimestamp(std::chrono::system_clock::time_point time)
         seconds -= std::chrono::seconds(1);
     }
     const std::time_t whole = seconds.count();
-    std::tm local{};
-    localtime_r(&whole, &local);
+    std::tm fields{};
+    toFields(&whole, &fields);
 
-    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", local.tm_year + 1900,
-                                     local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                     local.tm_sec, static_cast<int>(micros / 1000));
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", fields.tm_year + 1900,
+                                     fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                                     fields.tm_sec, static_cast<int>(micros / 1000));
     if (const auto extraMicros = micros % 1000; extraMicros != 0)
         text += QString::asprintf("%03d", static_cast<int>(extraMicros));
     return text;
+}
+
+} // namespace
+
+QString formatLocalIsoTimestamp(std::chrono::system_clock::time_point time)
+{
+    return formatIsoTimestamp(time, &localtime_r);
+}
+
+QString formatUtcIsoTimestamp(std::chrono::system_clock::time_point time)
+{
+    return formatIsoTimestamp(time, &gmtime_r) + QLatin1Char('Z');
 }
 
 std::optional<std::chrono::system_clock::time_point> parseIsoTimestamp(const QString &text)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utils/clock.h"
-#include "services/hotkey/one_shot_timer.h"
+#include "core/utils/one_shot_timer.h"
 
 #include <chrono>
 #include <functional>

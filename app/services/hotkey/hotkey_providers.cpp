@@ -4,7 +4,7 @@
 #include "core/platform/platform_components_provider.h"
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
-#include "services/hotkey/qt_one_shot_timer.h"
+#include "core/utils/qt_one_shot_timer.h"
 
 namespace orvane {
 

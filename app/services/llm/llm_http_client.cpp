@@ -1,9 +1,10 @@
 #include "services/llm/llm_http_client.h"
 
+#include "core/utils/reply_timeouts.h"
 #include "core/utils/text_cut.h"
 #include "services/llm/llm_http_error.h"
 #include "services/llm/llm_wire_codec.h"
-#include "core/network/reply_timeouts.h"
+#include "core/utils/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

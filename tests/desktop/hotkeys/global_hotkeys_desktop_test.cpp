@@ -4,10 +4,11 @@
 #include "platform/linux/x11_global_hotkeys.h"
 
 #include "core/channels/binary_messenger.h"
+#include "core/utils/qt_one_shot_timer.h"
 #include "fakes/recording_session_controls.h"
 #include "main/desktop_services.h"
 #include "services/hotkey/hotkey_notifier.h"
-#include "services/hotkey/qt_one_shot_timer.h"
+#include "core/utils/qt_one_shot_timer.h"
 #include "services/tray/tray_providers.h"
 #include "support/await_task.h"
 #include "support/event_loop.h"

@@ -1,5 +1,5 @@
-#include "manual_timers.h"
 #include "services/hotkey/hotkey_gesture_detector.h"
+#include "support/manual_timers.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "fake_global_hotkey_component.h"
 #include "fakes/recording_session_controls.h"
-#include "manual_timers.h"
 #include "services/hotkey/hotkey_combo_codec.h"
 #include "services/hotkey/hotkey_notifier.h"
+#include "support/manual_timers.h"
 
 #include "core/channels/channel_names.h"
 #include "core/settings/settings_registry.h"

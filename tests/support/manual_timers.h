@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/hotkey/one_shot_timer.h"
+#include "core/utils/one_shot_timer.h"
 #include "support/fake_clock.h"
 
 #include <map>

@@ -1,4 +1,8 @@
-#include "core/network/reply_timeouts.h"
+<<<<<<<< HEAD:app/core/network/reply_timeouts.cpp
+#include "core/utils/reply_timeouts.h"
+========
+#include "core/utils/reply_timeouts.h"
+>>>>>>>> wip/diag:app/core/utils/reply_timeouts.cpp
 
 #include <QNetworkReply>
 

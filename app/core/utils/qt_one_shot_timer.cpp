@@ -1,4 +1,4 @@
-#include "services/hotkey/qt_one_shot_timer.h"
+#include "core/utils/qt_one_shot_timer.h"
 
 namespace orvane {
 
