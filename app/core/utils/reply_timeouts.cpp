@@ -1,8 +1,4 @@
-<<<<<<<< HEAD:app/core/network/reply_timeouts.cpp
 #include "core/utils/reply_timeouts.h"
-========
-#include "core/utils/reply_timeouts.h"
->>>>>>>> wip/diag:app/core/utils/reply_timeouts.cpp
 
 #include <QNetworkReply>
 
