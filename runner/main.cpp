@@ -1,10 +1,10 @@
 #include "app_delegate.h"
+#include "core/logging/stderr_logger.h"
 #include "desktop_integration.h"
 #include "instance/dbus_single_instance.h"
 #include "launch/launch_preflight.h"
 #include "main_window.h"
 #include "platform/linux/dbus_file_revealer.h"
-#include "core/logging/stderr_logger.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"

@@ -7,6 +7,7 @@
 #include "core/utils/detach.h"
 #include "core/utils/iso_timestamp.h"
 
+#include <QCoroSignal>
 #include <QPointer>
 
 #include <algorithm>
@@ -139,8 +140,10 @@ QCoro::Task<> QueuedErrorReporter::drain()
     } catch (...) {
         logger->error(QStringLiteral("Error draining queue"), describeException(std::current_exception()));
     }
-    if (self)
+    if (self) {
         draining_ = false;
+        emit self->drainEnded();
+    }
 }
 
 QCoro::Task<> QueuedErrorReporter::forgetAcknowledged()
@@ -199,6 +202,8 @@ QCoro::Task<> QueuedErrorReporter::dispose()
     disposed_ = true;
     connectivity_->disconnect(this);
     drainTimer_->cancel();
+    if (draining_)
+        co_await qCoro(this, &QueuedErrorReporter::drainEnded);
     co_await queue_.close();
 }
 

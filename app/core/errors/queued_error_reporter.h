@@ -52,8 +52,13 @@ public:
     void setUser(const QString &userId) override { userId_ = userId; }
     void clearUser() override { userId_.reset(); }
 
-    // Stops following connectivity and cancels a pending drain, then closes the queue's file.
+    // Stops following connectivity and draining, waits for a drain under way to finish its step (bounded by
+    // the upload's own time-outs), so an acknowledged batch is removed before the queue closes, then closes
+    // the queue.
     QCoro::Task<> dispose();
+
+signals:
+    void drainEnded();
 
 private:
     QString nextReportId();

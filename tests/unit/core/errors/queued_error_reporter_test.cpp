@@ -31,7 +31,12 @@ TEST(QueuedErrorReporterTest, KeepsReportsWhileOfflineAndSendsThemAllInBatchesOf
     EXPECT_TRUE(rig.server.requests().isEmpty()) << "nothing is sent while offline";
 
     rig.network->report({ConnectionKind::wifi});
-    ASSERT_TRUE(rig.pumpUntil([&] { return rig.queue.errors().isEmpty() && rig.batches.size() == 3; }));
+    // The last "Sent" line is logged once the worker's answer is back on the UI thread, which may be after
+    // the emptied queue is visible.
+    ASSERT_TRUE(rig.pumpUntil([&] {
+        return rig.queue.errors().isEmpty() && rig.batches.size() == 3
+            && rig.logger->withLevel("INFO").filter("queued error reports").size() == 3;
+    }));
 
     EXPECT_EQ(rig.errorsIn(0), failures(0, 50));
     EXPECT_EQ(rig.errorsIn(1), failures(50, 100));
@@ -283,6 +288,10 @@ TEST(QueuedErrorReporterTest, SetsAsideAQueueFileItCannotUseAndStartsAFreshOne)
         QFile kept(rig.dir.filePath(aside.first()));
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), bytes) << unusable.name;
+        // Logged on the UI thread once the worker's answer arrives, which may be after the rows are visible.
+        EXPECT_TRUE(rig.pumpUntil([&] {
+            return !rig.logger->withLevel("ERROR").filter("is unreadable").isEmpty();
+        })) << unusable.name;
         EXPECT_EQ(rig.logger->withLevel("ERROR").filter("is unreadable").size(), 1) << unusable.name;
     }
 }
