@@ -1,6 +1,7 @@
 #include "core/errors/error_upload_client.h"
 
 #include "core/errors/error_upload_error.h"
+#include "core/network/owned_reply.h"
 #include "core/utils/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
@@ -9,15 +10,6 @@
 #include <QNetworkRequest>
 
 namespace orvane {
-
-namespace {
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
-
-} // namespace
 
 ErrorUploadClient::ErrorUploadClient(QString baseUrl)
     : baseUrl_(std::move(baseUrl))
@@ -35,7 +27,7 @@ QCoro::Task<int> ErrorUploadClient::postErrors(QByteArray body)
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network->post(request, body));
+    const OwnedReply reply(network->post(request, body));
     const ReplyTimeouts bounds(reply.get(), kConnectTimeout, kReceiveTimeout);
     co_await reply.get();
 

@@ -1,6 +1,7 @@
 #include "core/network/http_client.h"
 
 #include "core/network/http_client_error.h"
+#include "core/network/owned_reply.h"
 #include "core/utils/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
@@ -13,11 +14,6 @@
 namespace orvane {
 
 namespace {
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 QString what(const HttpRequest &request)
 {
@@ -91,8 +87,7 @@ QCoro::Task<HttpResponse> HttpClient::exchange(HttpRequest request)
     if (request.body)
         out.setHeader(QNetworkRequest::ContentTypeHeader, request.contentType);
     const QByteArray body = request.body.value_or(QByteArray());
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
-        network_->sendCustomRequest(out, request.method, body));
+    const OwnedReply reply(network_->sendCustomRequest(out, request.method, body));
     const ReplyTimeouts bounds(reply.get(), timeouts_.connect, timeouts_.receive);
     co_await reply.get();
 

@@ -1,10 +1,10 @@
 #include "services/llm/llm_http_client.h"
 
+#include "core/network/owned_reply.h"
 #include "core/utils/reply_timeouts.h"
 #include "core/utils/text_cut.h"
 #include "services/llm/llm_http_error.h"
 #include "services/llm/llm_wire_codec.h"
-#include "core/utils/reply_timeouts.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -17,11 +17,6 @@ namespace {
 
 // A refusal's "error" text goes into the log; a peer's whole page would drown it.
 constexpr qsizetype kMaxErrorTextUnits = 300;
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 QString statusFailure(const QNetworkReply &reply, int status, const QByteArray &body)
 {
@@ -69,7 +64,7 @@ QCoro::Task<QByteArray> LlmHttpClient::post(QString path, QByteArray body, Heade
     for (const auto &[name, value] : std::as_const(headers))
         request.setRawHeader(name, value);
 
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network_->post(request, body));
+    const OwnedReply reply(network_->post(request, body));
     const ReplyTimeouts bounds(reply.get(), timeouts_.connect, timeouts_.receive);
     co_await reply.get();
 

@@ -1,5 +1,6 @@
 #include "services/update/update_downloader.h"
 
+#include "core/network/owned_reply.h"
 #include "core/utils/reply_timeouts.h"
 #include "services/update/download_target.h"
 #include "services/update/update_error.h"
@@ -17,11 +18,6 @@
 namespace orvane {
 
 namespace {
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 // Moves the bytes of one reply into the file as they arrive and stops the reply at the first thing that
 // makes the package unusable, remembering why.
@@ -114,7 +110,7 @@ QCoro::Task<QString> UpdateDownloader::download(QString url, QString folder, QSt
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network->get(request));
+    const OwnedReply reply(network->get(request));
     PackageWriter writer(*reply, file, limits.maxBytes);
     QObject::connect(
         reply.get(), &QNetworkReply::redirected, reply.get(), [&writer, raw = reply.get()](const QUrl &to) {

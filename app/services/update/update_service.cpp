@@ -1,6 +1,7 @@
 #include "services/update/update_service.h"
 
 #include "core/errors/app_error.h"
+#include "core/network/owned_reply.h"
 #include "core/utils/reply_timeouts.h"
 #include "services/update/download_target.h"
 #include "services/update/release_feed_codec.h"
@@ -17,11 +18,6 @@ namespace orvane {
 namespace {
 
 constexpr int kHttpOk = 200;
-
-struct ReplyDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 } // namespace
 
@@ -75,7 +71,7 @@ QCoro::Task<QByteArray> UpdateService::fetchFeed()
     const std::shared_ptr<QNetworkAccessManager> network = network_;
     const UpdateDownloader::Limits limits = limits_;
     const QUrl url(settings_.feedUrl);
-    const std::unique_ptr<QNetworkReply, ReplyDeleter> reply(network->get(QNetworkRequest(url)));
+    const OwnedReply reply(network->get(QNetworkRequest(url)));
     const ReplyTimeouts bounds(reply.get(), limits.connect, limits.receive);
     co_await reply.get();
 
