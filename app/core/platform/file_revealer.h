@@ -12,7 +12,8 @@ class FileRevealer
 public:
     virtual ~FileRevealer() = default;
 
-    virtual QCoro::Task<> reveal(QString path) = 0;
+    // True when a file manager showed the file or its folder, so a screen can tell the user otherwise.
+    virtual QCoro::Task<bool> reveal(QString path) = 0;
 };
 
 } // namespace orvane

@@ -15,7 +15,7 @@ DbusFileRevealer::DbusFileRevealer(std::shared_ptr<AppLogger> logger)
 {
 }
 
-QCoro::Task<> DbusFileRevealer::reveal(QString path)
+QCoro::Task<bool> DbusFileRevealer::reveal(QString path)
 {
     const std::shared_ptr<AppLogger> logger = logger_;
     QDBusMessage call = QDBusMessage::createMethodCall(
@@ -26,12 +26,14 @@ QCoro::Task<> DbusFileRevealer::reveal(QString path)
         = QDBusConnection::sessionBus().asyncCall(call, static_cast<int>(kCallTimeout.count()));
     const QDBusMessage answer = co_await pending;
     if (answer.type() == QDBusMessage::ReplyMessage)
-        co_return;
+        co_return true;
     logger->info(QStringLiteral("Reveal: no file manager showed %1 (%2); opening its folder")
                      .arg(path, answer.errorMessage()));
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        logger->warning(QStringLiteral("Reveal: could not open the folder %1").arg(folder));
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        co_return true;
+    logger->warning(QStringLiteral("Reveal: could not open the folder %1").arg(folder));
+    co_return false;
 }
 
 } // namespace orvane

@@ -18,7 +18,7 @@ public:
 
     explicit DbusFileRevealer(std::shared_ptr<AppLogger> logger);
 
-    QCoro::Task<> reveal(QString path) override;
+    QCoro::Task<bool> reveal(QString path) override;
 
 private:
     std::shared_ptr<AppLogger> logger_;

@@ -19,10 +19,10 @@ namespace orvane::test {
 class RecordingFileRevealer final : public FileRevealer
 {
 public:
-    QCoro::Task<> reveal(QString path) override
+    QCoro::Task<bool> reveal(QString path) override
     {
         revealed.append(path);
-        co_return;
+        co_return true;
     }
 
     QStringList revealed;
