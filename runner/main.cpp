@@ -2,6 +2,7 @@
 #include "core/logging/stderr_logger.h"
 #include "desktop_integration.h"
 #include "instance/dbus_single_instance.h"
+#include "launch/graphical_session.h"
 #include "launch/launch_preflight.h"
 #include "main_window.h"
 #include "platform/linux/dbus_file_revealer.h"
@@ -29,11 +30,14 @@ int main(int argc, char **argv)
     const orvane::DesktopIntegration desktop(runnerMessenger);
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
-    return orvane::runApp(application,
-                          {.windowManager = &window,
-                           .messenger = appMessenger,
-                           .globalHotkeys = desktop.globalHotkeys(),
-                           .commandLineInbox = &instance,
-                           .fileRevealer = &fileRevealer},
-                          decision.launch);
+    return orvane::runApp(
+        application,
+        {.windowManager = &window,
+         .messenger = appMessenger,
+         .globalHotkeys = desktop.globalHotkeys(),
+         .commandLineInbox = &instance,
+         .fileRevealer = &fileRevealer,
+         .waylandSession = orvane::GraphicalSession::detect(QProcessEnvironment::systemEnvironment())
+             == orvane::GraphicalSession::Kind::wayland},
+        decision.launch);
 }

@@ -1,5 +1,7 @@
 #include "launch/graphical_session.h"
 
+#include "ui/l10n/app_localizations.h"
+
 namespace orvane {
 
 GraphicalSession::Kind GraphicalSession::detect(const QProcessEnvironment &environment)
@@ -21,9 +23,8 @@ QString GraphicalSession::missingSessionMessage()
 
 QString GraphicalSession::waylandNotice()
 {
-    return QStringLiteral("This is a Wayland session: Orvane's global hotkeys and paste reach only X11 "
-                          "(XWayland) windows here. To dictate into any window, bind the command "
-                          "'orvane toggle' to a shortcut in your desktop's keyboard settings.");
+    // The main window shows the same words.
+    return appText(AppText::waylandSession);
 }
 
 void GraphicalSession::preferXWayland(const QProcessEnvironment &environment)

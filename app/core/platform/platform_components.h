@@ -22,6 +22,9 @@ struct PlatformComponents
     CommandLineInbox *commandLineInbox = nullptr;
     // Null where there is no file manager to show a file in.
     FileRevealer *fileRevealer = nullptr;
+    // A Wayland session, where the hotkeys and paste reach only X11 (XWayland) windows: the main window
+    // says so.
+    bool waylandSession = false;
 };
 
 } // namespace orvane

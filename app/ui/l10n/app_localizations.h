@@ -35,6 +35,8 @@ public:
     virtual QString hoursAgo(int hours) const = 0;
     virtual QString daysAgo(int days) const = 0;
     virtual QString hotkeyHint(const QString &hotkey) const = 0;
+    // The main window's line naming the recognition engine in use.
+    virtual QString speechRecognitionEngine(const QString &engine) const = 0;
     virtual QString updateNewVersion(const QString &version) const = 0;
     virtual QString fnKeyConflictMessage(const QString &currentSetting) const = 0;
 };

@@ -59,6 +59,19 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::removed: return QStringLiteral("Removed");
     case AppText::tapAChangeToToggle: return QStringLiteral("Tap a change to toggle");
     case AppText::apply: return QStringLiteral("Apply");
+    case AppText::dismiss: return QStringLiteral("Dismiss");
+    case AppText::later: return QStringLiteral("Later");
+    case AppText::update: return QStringLiteral("Update");
+    case AppText::downloadingUpdate: return QStringLiteral("Downloading update...");
+    case AppText::recognisedOffline:
+        return QStringLiteral("The speech service could not be reached, so this text was recognised offline "
+                              "on this computer.");
+    case AppText::waylandSession:
+        return QStringLiteral("This is a Wayland session: Orvane's global hotkeys and paste reach only X11 "
+                              "(XWayland) windows here. To dictate into any window, bind the command "
+                              "'orvane toggle' to a shortcut in your desktop's keyboard settings.");
+    case AppText::pageNotInThisVersion:
+        return QStringLiteral("This page is not in this version of Orvane yet.");
     case AppText::settings: return QStringLiteral("Settings");
     case AppText::tabAi: return QStringLiteral("AI");
     case AppText::tabGeneral: return QStringLiteral("General");
@@ -251,6 +264,11 @@ QString AppLocalizationsEn::daysAgo(int days) const
 QString AppLocalizationsEn::hotkeyHint(const QString &hotkey) const
 {
     return QStringLiteral("Hold ") + hotkey + QStringLiteral(" to dictate from anywhere");
+}
+
+QString AppLocalizationsEn::speechRecognitionEngine(const QString &engine) const
+{
+    return QStringLiteral("Speech recognition: ") + engine;
 }
 
 QString AppLocalizationsEn::updateNewVersion(const QString &version) const

@@ -20,6 +20,7 @@ public:
     QString hoursAgo(int hours) const override;
     QString daysAgo(int days) const override;
     QString hotkeyHint(const QString &hotkey) const override;
+    QString speechRecognitionEngine(const QString &engine) const override;
     QString updateNewVersion(const QString &version) const override;
     QString fnKeyConflictMessage(const QString &currentSetting) const override;
 };

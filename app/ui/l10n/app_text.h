@@ -47,6 +47,13 @@ enum class AppText {
     removed,
     tapAChangeToToggle,
     apply,
+    dismiss,
+    later,
+    update,
+    downloadingUpdate,
+    recognisedOffline,
+    waylandSession,
+    pageNotInThisVersion,
 
     // Settings window
     settings,

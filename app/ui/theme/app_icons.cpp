@@ -25,6 +25,7 @@ char16_t codePoint(AppIcon icon)
     case AppIcon::checkCircle: return 0xe86c;
     case AppIcon::chevronRight: return 0xe5cc;
     case AppIcon::close: return 0xe5cd;
+    case AppIcon::cloudOff: return 0xe2c1;
     case AppIcon::compare: return 0xe3b9;
     case AppIcon::compareArrows: return 0xe915;
     case AppIcon::copy: return 0xe14d;
@@ -47,6 +48,7 @@ char16_t codePoint(AppIcon icon)
     case AppIcon::snippet: return 0xf1c6;
     case AppIcon::stop: return 0xe047;
     case AppIcon::touchApp: return 0xe913;
+    case AppIcon::update: return 0xe923;
     }
     Q_UNREACHABLE();
     return 0;

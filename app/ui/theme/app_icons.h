@@ -22,6 +22,7 @@ enum class AppIcon {
     checkCircle,
     chevronRight,
     close,
+    cloudOff,
     compare,
     compareArrows,
     copy,
@@ -44,6 +45,7 @@ enum class AppIcon {
     snippet,
     stop,
     touchApp,
+    update,
 };
 
 class AppIcons final
