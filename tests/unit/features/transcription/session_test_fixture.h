@@ -80,16 +80,18 @@ protected:
     {
     }
 
-    explicit SessionTest(Engines engines)
+    // `extra` overrides come after the session's own and win over them.
+    explicit SessionTest(Engines engines, std::vector<ProviderOverride> extra = {})
     {
         auto component = std::make_unique<fakes::ScriptedRecorderComponent>();
         mic = component.get();
         recorder = std::make_shared<AudioRecorderService>(std::move(component), logger);
-        auto [appEnd, runnerEnd] = BinaryMessenger::createPair();
+        auto [appEnd, runnerSide] = BinaryMessenger::createPair();
+        runnerEnd = runnerSide;
         runner = std::make_unique<fakes::RecordingPasteRunner>(runnerEnd);
         auto store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.sqlite")),
                                                        logger, clock);
-        container = std::make_unique<ProviderContainer>(std::vector<ProviderOverride>{
+        std::vector<ProviderOverride> overrides{
             preferenceStoreProvider.overrideWithValue(store),
             loggerProvider.overrideWithValue(logger),
             clockProvider.overrideWithValue(clock),
@@ -100,7 +102,10 @@ protected:
             audioRecorderProvider.overrideWithValue(recorder),
             llmServiceProvider.overrideWithValue(llm),
             sessionSleepProvider.overrideWithValue(std::make_shared<SessionSleep>(sleep.function())),
-        });
+        };
+        overrides.insert(overrides.end(), std::make_move_iterator(extra.begin()),
+                         std::make_move_iterator(extra.end()));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         notifier = container->read(transcriptionProvider);
         notifier->onStateChanged(notifier.get(),
                                  [this](const TranscriptionState &previous, const TranscriptionState &next) {
@@ -181,6 +186,8 @@ protected:
     std::shared_ptr<fakes::ScriptedLlmService> llm = std::make_shared<fakes::ScriptedLlmService>();
     fakes::ScriptedRecorderComponent *mic = nullptr;
     std::shared_ptr<AudioRecorderService> recorder;
+    // The runner's end of the channels, for calls the runner makes on its own.
+    std::shared_ptr<BinaryMessenger> runnerEnd;
     std::unique_ptr<fakes::RecordingPasteRunner> runner;
     ManualSleep sleep;
     std::unique_ptr<ProviderContainer> container;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/logging/app_logger.h"
+#include "features/notes/state/notes_notifier.h"
+
+#include <QCoroTask>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace orvane {
+
+class FileRevealer;
+
+// Tells the user where an exported note went: "Note saved: " and the file's name, with "Show" to see the
+// file in the file manager, or "Could not open folder" when none could show it. Each export is announced
+// once; the notes store then forgets its path.
+class NoteExportNotice final : public QObject
+{
+    Q_OBJECT
+
+public:
+    using RevealerGetter = std::function<FileRevealer *()>;
+
+    // Notices appear in the window of `host`, for as long as it lives.
+    NoteExportNotice(QWidget *host, std::shared_ptr<NotesNotifier> notes, RevealerGetter revealer,
+                     std::shared_ptr<AppLogger> logger);
+
+    // The last part of `path`, after the last "/" or "\".
+    static QString fileName(const QString &path);
+
+private:
+    void announce(const QString &path);
+    QCoro::Task<> reveal(QString path);
+
+    QWidget *host_;
+    std::shared_ptr<NotesNotifier> notes_;
+    RevealerGetter revealer_;
+    std::shared_ptr<AppLogger> logger_;
+};
+
+} // namespace orvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/navigation/app_pages.h"
+
+class QWidget;
+
+namespace orvane {
+
+class ProviderContainer;
+
+// The app's full pages, as the main screen and the tray open them. Pages this version does not have yet
+// open as a placeholder that says so.
+AppPages makeAppPages(ProviderContainer &container);
+
+// The main window's content once the user is in: the page stack whose root is the main screen.
+QWidget *createMainScreen(ProviderContainer &container, const AppPages &pages);
+
+} // namespace orvane
