@@ -195,6 +195,13 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::allSetText:
         return QStringLiteral(
             "Orvane runs in your menu bar. Close this window anytime — the app keeps running.");
+    case AppText::microphoneOnLinux:
+        return QStringLiteral("Linux asks no permission for the microphone: Orvane records from your input "
+                              "device only while you dictate. You can choose the microphone in Settings.");
+    case AppText::accessibilityOnLinux:
+        return QStringLiteral(
+            "Linux has no Accessibility permission: on an X11 desktop Orvane pastes into the "
+            "window in front by itself. On Wayland, text is copied to your clipboard instead.");
     case AppText::signInPrompt:
         return QStringLiteral("Sign in to sync your settings and unlock all features");
     case AppText::continueWithoutAccount: return QStringLiteral("Continue without account");

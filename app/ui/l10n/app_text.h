@@ -164,6 +164,8 @@ enum class AppText {
     defaultRawHotkey,
     allSet,
     allSetText,
+    microphoneOnLinux,
+    accessibilityOnLinux,
 
     // Sign-in
     signInPrompt,
