@@ -6,6 +6,7 @@
 #include "launch/launch_preflight.h"
 #include "main_window.h"
 #include "platform/linux/dbus_file_revealer.h"
+#include "platform/linux/evdev_physical_key_map.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     const orvane::DesktopIntegration desktop(runnerMessenger);
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
+    const orvane::EvdevPhysicalKeyMap physicalKeys;
     return orvane::runApp(
         application,
         {.windowManager = &window,
@@ -38,6 +40,7 @@ int main(int argc, char **argv)
          .commandLineInbox = &instance,
          .fileRevealer = &fileRevealer,
          .waylandSession = orvane::GraphicalSession::detect(QProcessEnvironment::systemEnvironment())
-             == orvane::GraphicalSession::Kind::wayland},
+             == orvane::GraphicalSession::Kind::wayland,
+         .physicalKeys = &physicalKeys},
         decision.launch);
 }

@@ -1,12 +1,10 @@
 #include "main/app_startup.h"
 
-#include "core/errors/caught_error.h"
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
 #include "features/settings/state/settings_providers.h"
 #include "features/transcription/state/transcription_providers.h"
 #include "main/desktop_services.h"
-#include "main/onboarding_progress.h"
 #include "services/clipboard/clipboard_service_provider.h"
 
 namespace orvane {
@@ -20,7 +18,6 @@ QCoro::Task<> AppStartup::run()
 {
     // The stored language, switches and instructions are in force before anything can start a dictation.
     loadSettings();
-    checkOnboarding();
 
     // No screen that opens the notes or the settings exists yet: the tray's items for them show the
     // window.
@@ -33,20 +30,6 @@ QCoro::Task<> AppStartup::run()
 void AppStartup::loadSettings()
 {
     container_.read(settingsPersistenceProvider)->load();
-}
-
-void AppStartup::checkOnboarding()
-{
-    const auto logger = container_.read(loggerProvider);
-    try {
-        const bool due = OnboardingProgress(container_.read(preferenceStoreProvider)).shouldShowOnboarding();
-        logger->info(due ? QStringLiteral("Start: first-start flow not completed yet")
-                         : QStringLiteral("Start: first-start flow already completed"));
-    } catch (...) {
-        // The app stays usable: it goes on as after the first-start flow.
-        logger->warning(QStringLiteral("Start: could not read whether the first-start flow was completed"),
-                        CaughtError::current().text);
-    }
 }
 
 QCoro::Task<> AppStartup::onFirstFrame()

@@ -11,7 +11,7 @@ namespace orvane {
 class ProviderContainer;
 
 // What the app does when it starts, whether or not its window is ever shown or drawn: load the stored
-// settings, see whether the first-start flow is still due, register the hotkeys and set up the tray, then
+// settings (before the root view picks its first screen), register the hotkeys and set up the tray, then
 // warm recognition up without waiting. Only asking for the permission to send keys waits for the main
 // window's first frame, since it may put a question on the screen. The tray follows the session's status
 // for as long as this lives.
@@ -27,7 +27,6 @@ public:
 
 private:
     void loadSettings();
-    void checkOnboarding();
 
     ProviderContainer &container_;
     std::shared_ptr<TrayWiring> tray_;

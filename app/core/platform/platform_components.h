@@ -8,6 +8,7 @@ class BinaryMessenger;
 class CommandLineInbox;
 class FileRevealer;
 class GlobalHotkeyComponent;
+class PhysicalKeyMap;
 class WindowManager;
 
 // What the runner hands the app at start: its implementations of the OS-specific components and its
@@ -25,6 +26,8 @@ struct PlatformComponents
     // A Wayland session, where the hotkeys and paste reach only X11 (XWayland) windows: the main window
     // says so.
     bool waylandSession = false;
+    // Null where key events carry no code the runner can name (the hotkey recorder then refuses keys).
+    const PhysicalKeyMap *physicalKeys = nullptr;
 };
 
 } // namespace orvane

@@ -130,6 +130,11 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::fnKeyInUse: return QStringLiteral("Fn key is in use");
     case AppText::keepCurrentSetting: return QStringLiteral("Keep current setting");
     case AppText::changeToDoNothing: return QStringLiteral("Change to Do Nothing");
+    case AppText::modifiersAloneRefused:
+        return QStringLiteral("Modifier keys alone can't be a hotkey: hold them and press another key.");
+    case AppText::screenSwitchRefused:
+        return QStringLiteral("Ctrl+Alt+F1 to F12 switch screens on Linux, so they can't be a hotkey.");
+    case AppText::unknownKeyRefused: return QStringLiteral("This key can't be used as a hotkey.");
     case AppText::addSnippet: return QStringLiteral("Add Snippet");
     case AppText::editSnippet: return QStringLiteral("Edit Snippet");
     case AppText::snippetsInfo:
@@ -203,6 +208,13 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::allSetText:
         return QStringLiteral(
             "Orvane runs in your menu bar. Close this window anytime — the app keeps running.");
+    case AppText::microphoneOnLinux:
+        return QStringLiteral("Linux asks no permission for the microphone: Orvane records from your input "
+                              "device only while you dictate. You can choose the microphone in Settings.");
+    case AppText::accessibilityOnLinux:
+        return QStringLiteral(
+            "Linux has no Accessibility permission: on an X11 desktop Orvane pastes into the "
+            "window in front by itself. On Wayland, text is copied to your clipboard instead.");
     case AppText::signInPrompt:
         return QStringLiteral("Sign in to sync your settings and unlock all features");
     case AppText::continueWithoutAccount: return QStringLiteral("Continue without account");

@@ -109,6 +109,9 @@ enum class AppText {
     fnKeyInUse,
     keepCurrentSetting,
     changeToDoNothing,
+    modifiersAloneRefused,
+    screenSwitchRefused,
+    unknownKeyRefused,
 
     // Library screens
     addSnippet,
@@ -168,6 +171,8 @@ enum class AppText {
     defaultRawHotkey,
     allSet,
     allSetText,
+    microphoneOnLinux,
+    accessibilityOnLinux,
 
     // Sign-in
     signInPrompt,

@@ -37,6 +37,10 @@ public:
     std::optional<bool> pasteResult = true;
     // Answer "restoreAndPaste" with this error code instead.
     std::optional<QString> pasteError;
+    // What "hasAccessibilityPermission" answers (absent: null), and whether
+    // "requestAccessibilityPermission" grants it.
+    std::optional<bool> accessibilityTrusted;
+    bool grantAccessibilityOnRequest = false;
     // Runs as each call arrives, before it is answered.
     std::function<void(const Call &)> onCall;
 
@@ -85,6 +89,11 @@ private:
                 co_return MethodResult::error(*pasteError, QStringLiteral("paste refused"));
             co_return MethodResult::success(pasteResult ? QVariant(*pasteResult) : QVariant());
         }
+        if (call.method == QLatin1String("requestAccessibilityPermission") && grantAccessibilityOnRequest)
+            accessibilityTrusted = true;
+        if (call.method == QLatin1String("hasAccessibilityPermission"))
+            co_return MethodResult::success(accessibilityTrusted ? QVariant(*accessibilityTrusted)
+                                                                 : QVariant());
         if (call.method.startsWith(QLatin1String("updateOverlay")))
             co_return MethodResult::success(true);
         co_return MethodResult::success();
