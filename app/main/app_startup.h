@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/tray/tray_wiring.h"
+#include "main/desktop_tray.h"
 
 #include <QCoroTask>
 
@@ -30,7 +30,7 @@ private:
     void checkOnboarding();
 
     ProviderContainer &container_;
-    std::shared_ptr<TrayWiring> tray_;
+    std::shared_ptr<DesktopTray> tray_;
 };
 
 } // namespace orvane
