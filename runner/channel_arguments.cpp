@@ -50,6 +50,20 @@ std::optional<qlonglong> integer(const QVariant &arguments, const QString &key)
     }
 }
 
+std::optional<QStringList> listOfTexts(const QVariant &arguments, const QString &key)
+{
+    const auto found = value(arguments, key);
+    if (!found || found->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    QStringList texts;
+    for (const QVariant &element : found->toList()) {
+        if (element.typeId() != QMetaType::QString)
+            return std::nullopt;
+        texts << element.toString();
+    }
+    return texts;
+}
+
 std::optional<QVariantList> listOfTextMaps(const QVariant &arguments, const QString &key)
 {
     const auto found = value(arguments, key);

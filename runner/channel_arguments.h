@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -14,6 +15,8 @@ namespace channel_arguments {
 
 std::optional<QString> text(const QVariant &arguments, const QString &key);
 std::optional<qlonglong> integer(const QVariant &arguments, const QString &key);
+// A list whose every element is a string.
+std::optional<QStringList> listOfTexts(const QVariant &arguments, const QString &key);
 // A list whose every element maps strings to strings (the diff segments).
 std::optional<QVariantList> listOfTextMaps(const QVariant &arguments, const QString &key);
 

@@ -47,7 +47,7 @@ QCoro::Task<MethodResult> PasteChannelHandler::handle(MethodCall call)
                                                                              : QVariant());
     }
     if (method == QLatin1String("restoreAndPaste"))
-        co_return MethodResult::success(co_await paste_.restoreAndPaste());
+        co_return co_await restoreAndPaste(std::move(call.arguments));
     if (method == QLatin1String("restoreAndType"))
         co_return co_await restoreAndType(std::move(call.arguments));
     if (method == QLatin1String("simulatePaste"))
@@ -73,6 +73,17 @@ QCoro::Task<MethodResult> PasteChannelHandler::handle(MethodCall call)
         co_return MethodResult::success();
     }
     co_return MethodResult::notImplemented();
+}
+
+QCoro::Task<MethodResult> PasteChannelHandler::restoreAndPaste(QVariant arguments)
+{
+    std::optional<QStringList> terminalClasses = QStringList();
+    if (!arguments.isNull())
+        terminalClasses = channel_arguments::listOfTexts(arguments, QStringLiteral("terminalClasses"));
+    if (!terminalClasses)
+        co_return MethodResult::error(kInvalidArgs,
+                                      QStringLiteral("Missing or invalid arguments for restoreAndPaste"));
+    co_return MethodResult::success(co_await paste_.restoreAndPaste(std::move(*terminalClasses)));
 }
 
 QCoro::Task<MethodResult> PasteChannelHandler::restoreAndType(QVariant arguments)

@@ -15,7 +15,9 @@ class PasteSimulator;
 
 // The runner's side of the paste channel: paste simulation, the accessibility questions and the
 // dictation overlay. Installed once at start and kept for the whole run. Arguments are checked
-// strictly; a call with a missing or mistyped argument changes nothing and gets "INVALID_ARGS". The
+// strictly; a call with a missing or mistyped argument changes nothing and gets "INVALID_ARGS".
+// "restoreAndPaste" takes no arguments, or a map whose "terminalClasses" lists the window classes the
+// user wants treated as terminals. The
 // overlay's button presses go to the app as "onOverlayStop" and "onOverlayCopy".
 class PasteChannelHandler
 {
@@ -29,6 +31,7 @@ public:
 
 private:
     QCoro::Task<MethodResult> handle(MethodCall call);
+    QCoro::Task<MethodResult> restoreAndPaste(QVariant arguments);
     QCoro::Task<MethodResult> restoreAndType(QVariant arguments);
     MethodResult showOverlay();
     MethodResult updateOverlayText(const QVariant &arguments);

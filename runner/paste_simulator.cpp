@@ -3,6 +3,7 @@
 #include "clipboard_fetch_monitor.h"
 #include "desktop_input.h"
 #include "grapheme_clusters.h"
+#include "paste_chord.h"
 #include "window_system.h"
 
 #include "core/logging/app_logger.h"
@@ -10,27 +11,15 @@
 
 #include <QCoroTimer>
 
-#include <array>
-
 namespace orvane {
 
 namespace {
 
-const QString kPasteChord = QStringLiteral("ctrl+v");
-const QString kTerminalPasteChord = QStringLiteral("ctrl+shift+v");
-
-// Terminal emulators take Ctrl+V as a control character; they paste on Ctrl+Shift+V. Matched against
-// both parts of WM_CLASS, ignoring case.
-const std::array kTerminalClasses{
-    QStringLiteral("xterm"),      QStringLiteral("urxvt"),          QStringLiteral("gnome-terminal"),
-    QStringLiteral("konsole"),    QStringLiteral("alacritty"),      QStringLiteral("kitty"),
-    QStringLiteral("foot"),       QStringLiteral("wezterm"),        QStringLiteral("tilix"),
-    QStringLiteral("terminator"), QStringLiteral("xfce4-terminal"), QStringLiteral("org.wezfurlong.wezterm"),
-};
-
-QString chordLabel(const QString &chord)
+// How the log lines name what the chord pastes.
+QString selectionName(Selection selection)
 {
-    return chord == kTerminalPasteChord ? QStringLiteral("Ctrl+Shift+V") : QStringLiteral("Ctrl+V");
+    return selection == Selection::clipboard ? QStringLiteral("the clipboard")
+                                             : QStringLiteral("the PRIMARY selection");
 }
 
 bool isSameApp(const WindowInfo &front, const WindowInfo &wanted)
@@ -48,16 +37,6 @@ PasteSimulator::PasteSimulator(WindowSystem &windows, DesktopInput &input, Clipb
     , log_(std::move(log))
     , ownPid_(ownPid)
 {
-}
-
-bool PasteSimulator::isTerminalEmulator(const WindowInfo &window)
-{
-    for (const QString &terminal : kTerminalClasses) {
-        if (window.className.compare(terminal, Qt::CaseInsensitive) == 0
-            || window.instanceName.compare(terminal, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
 }
 
 std::optional<WindowInfo> PasteSimulator::captureFrontmostApp()
@@ -139,59 +118,66 @@ QCoro::Task<> PasteSimulator::waitForKeysUpAndReleaseModifiers()
         log(QStringLiteral("[Orvane] Released held modifiers: %1").arg(released.join(QStringLiteral(", "))));
 }
 
-QCoro::Task<bool> PasteSimulator::simulatePaste()
+QCoro::Task<bool> PasteSimulator::simulatePaste(QStringList userTerminalClasses)
 {
     co_await waitForKeysUpAndReleaseModifiers();
     const auto front = windows_.activeWindow();
-    const QString chord = front && isTerminalEmulator(*front) ? kTerminalPasteChord : kPasteChord;
-    const QString label = chordLabel(chord);
+    const PasteChord chord = PasteChord::forWindow(front.value_or(WindowInfo{}), userTerminalClasses);
     const QString frontName = front && !front->displayName().isEmpty() ? front->displayName() : "nil";
-    const bool ours = clipboard_.ownsClipboard();
+    // xterm and urxvt paste PRIMARY: it must hold the same text as the clipboard before the keys go out.
+    if (chord.source == Selection::primary && !clipboard_.offerClipboardTextAsPrimary()) {
+        warn(QStringLiteral("[Orvane] Could not put the clipboard's text on the PRIMARY selection for %1")
+                 .arg(frontName));
+        co_return false;
+    }
+    const bool ours = clipboard_.owns(chord.source);
     const quint64 mark = clipboard_.fetchCount();
-    log(QStringLiteral("[Orvane] Posting %1 keyDown + keyUp (front: %2)").arg(label, frontName));
-    const bool sent = co_await input_.sendChord(chord);
+    log(QStringLiteral("[Orvane] Posting %1 keyDown + keyUp (front: %2)").arg(chord.label, frontName));
+    const bool sent = co_await input_.sendChord(chord.keys);
     co_await input_.restoreCapsLock();
     if (!sent) {
-        warn(QStringLiteral("[Orvane] Failed to send %1 through XTest").arg(label));
+        warn(QStringLiteral("[Orvane] Failed to send %1 through XTest").arg(chord.label));
         co_return false;
     }
     if (!ours)
-        co_return deliveredThroughNewOwner(frontName, label);
+        co_return deliveredThroughNewOwner(chord, frontName);
     // Only the target's own fetch counts: a clipboard manager reads every new clipboard too.
     const bool fetched
-        = co_await clipboard_.waitForFetchBy(front ? front->id : 0, mark, kClipboardFetchLimit);
+        = co_await clipboard_.waitForFetchBy(chord.source, front ? front->id : 0, mark, kClipboardFetchLimit);
     if (fetched) {
-        log(QStringLiteral("[Orvane] Paste delivered: %1 fetched the clipboard after %2")
-                .arg(frontName, label));
+        log(QStringLiteral("[Orvane] Paste delivered: %1 fetched %2 after %3")
+                .arg(frontName, selectionName(chord.source), chord.label));
         co_return true;
     }
-    // A clipboard manager that took the clipboard over after the chord answered the target itself.
-    if (!clipboard_.ownsClipboard())
-        co_return deliveredThroughNewOwner(frontName, label);
-    warn(QStringLiteral("[Orvane] Paste not confirmed: nothing fetched the clipboard within %1ms of %2")
+    // A clipboard manager that took the selection over after the chord answered the target itself.
+    if (!clipboard_.owns(chord.source))
+        co_return deliveredThroughNewOwner(chord, frontName);
+    warn(QStringLiteral("[Orvane] Paste not confirmed: nothing fetched %1 within %2ms of %3")
+             .arg(selectionName(chord.source))
              .arg(kClipboardFetchLimit.count())
-             .arg(label));
+             .arg(chord.label));
     co_return false;
 }
 
-bool PasteSimulator::deliveredThroughNewOwner(const QString &frontName, const QString &label)
+bool PasteSimulator::deliveredThroughNewOwner(const PasteChord &chord, const QString &frontName)
 {
     // The target's fetch now goes to the new owner, out of our sight. When that owner read our text
-    // before taking the clipboard over, the chord pastes that same text.
-    if (!clipboard_.ownerFetchedOurText()) {
-        warn(QStringLiteral("[Orvane] Paste not confirmed: another program owns the clipboard"));
+    // before taking the selection over, the chord pastes that same text.
+    if (!clipboard_.ownerFetchedOurText(chord.source)) {
+        warn(QStringLiteral("[Orvane] Paste not confirmed: another program owns %1")
+                 .arg(selectionName(chord.source)));
         return false;
     }
     log(QStringLiteral("[Orvane] Paste delivered: %1 got %2 while a clipboard manager holds the text")
-            .arg(frontName, label));
+            .arg(frontName, chord.label));
     return true;
 }
 
-QCoro::Task<bool> PasteSimulator::restoreAndPaste()
+QCoro::Task<bool> PasteSimulator::restoreAndPaste(QStringList userTerminalClasses)
 {
     const quint64 capture = captureCount_;
     co_await restore(previousApp_);
-    const bool result = co_await simulatePaste();
+    const bool result = co_await simulatePaste(std::move(userTerminalClasses));
     forgetPreviousApp(capture);
     log(QStringLiteral("[Orvane] simulatePaste returned: %1").arg(boolText(result)));
     co_return result;

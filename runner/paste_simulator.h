@@ -1,9 +1,11 @@
 #pragma once
 
+#include "clipboard_fetch_monitor.h"
 #include "window_info.h"
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
 #include <memory>
@@ -12,8 +14,8 @@
 namespace orvane {
 
 class AppLogger;
-class ClipboardFetchMonitor;
 class DesktopInput;
+struct PasteChord;
 class WindowSystem;
 
 // Delivers dictated text to the application the user was working in: remembers it when dictation
@@ -52,25 +54,23 @@ public:
 
     // Brings the remembered application back to the front and lets it settle.
     QCoro::Task<> restorePreviousApp();
-    // Sends the paste chord to whatever has the focus; true only when the target then fetched the
-    // clipboard from us, or, once a clipboard manager has taken the clipboard over with our text (it then
-    // answers the target instead of us), when the chord was sent.
-    QCoro::Task<bool> simulatePaste();
+    // Sends the paste chord that the window with the focus accepts (see PasteChord); true only when the
+    // target then fetched the selection from us, or, once a clipboard manager has taken the selection
+    // over with our text (it then answers the target instead of us), when the chord was sent.
+    // `userTerminalClasses`: the window classes the user wants treated as terminals.
+    QCoro::Task<bool> simulatePaste(QStringList userTerminalClasses = {});
     // restorePreviousApp, simulatePaste, then forgets the remembered application.
-    QCoro::Task<bool> restoreAndPaste();
+    QCoro::Task<bool> restoreAndPaste(QStringList userTerminalClasses = {});
     // Types `text` one user-perceived character at a time; true when no character failed.
     QCoro::Task<bool> typeText(QString text);
     // restorePreviousApp, typeText, then forgets the remembered application whatever the outcome.
     QCoro::Task<bool> restoreAndType(QString text);
     bool hasAccessibilityPermission();
 
-    // Whether the paste chord for a window of this class is the terminal emulators' Ctrl+Shift+V.
-    static bool isTerminalEmulator(const WindowInfo &window);
-
 private:
     QCoro::Task<> restore(std::optional<WindowInfo> target);
-    // The verdict on a paste whose target fetches from another owner of the clipboard.
-    bool deliveredThroughNewOwner(const QString &frontName, const QString &label);
+    // The verdict on a paste whose target fetches from another owner of the selection.
+    bool deliveredThroughNewOwner(const PasteChord &chord, const QString &frontName);
     QCoro::Task<> waitForKeysUpAndReleaseModifiers();
     // Forgets the remembered application unless a newer capture replaced it while we were busy.
     void forgetPreviousApp(quint64 usedCapture);

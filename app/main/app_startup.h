@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/tray/tray_wiring.h"
+#include "main/desktop_tray.h"
 
 #include <QCoroTask>
 
@@ -29,7 +29,7 @@ private:
     void loadSettings();
 
     ProviderContainer &container_;
-    std::shared_ptr<TrayWiring> tray_;
+    std::shared_ptr<DesktopTray> tray_;
 };
 
 } // namespace orvane

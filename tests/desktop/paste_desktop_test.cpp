@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace orvane {
@@ -166,22 +167,64 @@ TEST_F(PasteDesktopTest, TheCapturedTargetIsBroughtBackAndReceivesThePaste)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Dictated into the right window");
 }
 
-TEST_F(PasteDesktopTest, ATerminalGetsTheTerminalChord)
+// Real terminals from Debian with their default bindings, each running a program that writes what it
+// reads to a file: the text arrives, and the paste counts as delivered (so the session makes no note).
+TEST_F(PasteDesktopTest, TerminalsWithTheirDefaultBindingsReceiveThePaste)
 {
-    // xterm pastes the clipboard on Ctrl+Shift+V once told to, as terminal users configure it.
-    const QString out = outFile("xterm.txt");
-    const WindowInfo terminal = launch(
-        "xterm",
-        {"-xrm", "XTerm*VT100.translations: #override Ctrl Shift <Key>V: insert-selection(CLIPBOARD)", "-e",
-         "sh", "-c", "stty -icanon -echo; exec cat > \"$0\"", out});
-    EXPECT_EQ(call("captureFrontmostApp"), QVariant("XTerm"));
-    EXPECT_EQ(terminal.className, "XTerm");
+    struct Case
+    {
+        QString program;
+        QString className;
+        QString chordLine;
+        // The terminal's arguments that run `command` in it.
+        std::function<QStringList(const QString &command)> arguments;
+    };
+    const auto withDashE = [](const QString &command) { return QStringList{"-e", "sh", "-c", command}; };
+    const QList<Case> cases{
+        {"xterm", "XTerm", "Posting Shift+Insert keyDown + keyUp (front: XTerm)", withDashE},
+        {"urxvt", "URxvt", "Posting Shift+Insert keyDown + keyUp (front: URxvt)", withDashE},
+        {"lxterminal", "Lxterminal", "Posting Ctrl+Shift+V keyDown + keyUp (front: Lxterminal)",
+         [](const QString &command) {
+             // Its own process, not a window of an LXTerminal another test left behind.
+             return QStringList{"--no-remote", "--command=sh -c '" + command + "'"};
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        const QString out = outFile(c.program + ".txt");
+        // Raw input without echo, so the pasted text reaches the file as it is, without a line end.
+        const QString command = "stty -icanon -echo; exec cat > " + out;
+        const WindowInfo terminal = launch(c.program, c.arguments(command));
+        EXPECT_EQ(terminal.className, c.className);
+        EXPECT_EQ(call("captureFrontmostApp"), QVariant(c.className));
+        moveFocusElsewhere();
+
+        const QString text = "dictated into " + c.program;
+        QGuiApplication::clipboard()->setText(text);
+        log->entries.clear();
+        EXPECT_EQ(call("restoreAndPaste"), QVariant(true)) << log->entries.join('\n').toStdString();
+        EXPECT_TRUE(waitForText(out, text)) << readText(out).toStdString();
+        EXPECT_TRUE(log->entries.contains("INFO [Orvane] " + c.chordLine))
+            << log->entries.join('\n').toStdString();
+        // The clipboard keeps the dictated text, whichever selection the terminal pasted.
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    }
+}
+
+// A terminal the rules do not know gets Ctrl+Shift+V once the user lists its class; here the stand-in
+// target, which pastes on Ctrl+Shift+V only when told to behave like a terminal.
+TEST_F(PasteDesktopTest, AWindowClassTheUserListedGetsTheTerminalChord)
+{
+    launchTarget("custom.txt", {"--terminal"});
+    call("captureFrontmostApp");
     moveFocusElsewhere();
 
-    QGuiApplication::clipboard()->setText("echo from orvane");
-    EXPECT_EQ(call("restoreAndPaste"), QVariant(true));
-    EXPECT_TRUE(waitForText(out, "echo from orvane"));
-    EXPECT_TRUE(log->entries.contains("INFO [Orvane] Posting Ctrl+Shift+V keyDown + keyUp (front: XTerm)"));
+    QGuiApplication::clipboard()->setText("into my own terminal");
+    EXPECT_EQ(call("restoreAndPaste", QVariantMap{{"terminalClasses", QVariantList{"pastetarget"}}}),
+              QVariant(true));
+    EXPECT_TRUE(waitForText(outFile("custom.txt"), "into my own terminal"));
+    EXPECT_TRUE(
+        log->entries.contains("INFO [Orvane] Posting Ctrl+Shift+V keyDown + keyUp (front: PasteTarget)"));
 }
 
 TEST_F(PasteDesktopTest, RestoreAndTypeTypesEachUserPerceivedCharacter)

@@ -54,4 +54,8 @@ inline const StoredListSetting presets{QStringLiteral("orvane_presets"), QString
 inline const StoredListSetting history{QStringLiteral("orvane_history"), QStringLiteral("brisaline_history")};
 inline const StoredListSetting notes{QStringLiteral("orvane_notes"), QStringLiteral("brisaline_notes")};
 
+// Window classes (WM_CLASS) the user wants pasted into as terminals, beside the ones recognised on their
+// own; new in this version, so there is no older key.
+inline const StoredListSetting terminalClasses{QStringLiteral("orvane_terminal_classes"), QString()};
+
 } // namespace orvane::settings

@@ -38,4 +38,18 @@ nlohmann::ordered_json toJsonStringOrNull(const std::optional<QString> &text)
     return text ? nlohmann::ordered_json(toJsonString(*text)) : nlohmann::ordered_json();
 }
 
+QString encodeTextList(const QList<QString> &texts)
+{
+    return encodeJsonList(texts, &toJsonString);
+}
+
+QList<QString> decodeTextList(const QString &text, const char *notATextReason)
+{
+    return decodeJsonList<QString>(text, [notATextReason](const nlohmann::ordered_json &element) {
+        if (!element.is_string())
+            throw UndecodableDataError(notATextReason);
+        return fromJsonString(element);
+    });
+}
+
 } // namespace orvane

@@ -33,6 +33,11 @@ QString encodeJsonList(const QList<T> &items, ToJson toJson)
     return dumpJson(array);
 }
 
+// A list of texts as a JSON array of strings, and back: the first element that is not a string makes the
+// whole text unreadable (UndecodableDataError with `notATextReason`).
+QString encodeTextList(const QList<QString> &texts);
+QList<QString> decodeTextList(const QString &text, const char *notATextReason);
+
 // fromJson applied to every element of the array in `text`; the first element it cannot read makes the
 // whole text unreadable (UndecodableDataError).
 template<typename T, typename FromJson>

@@ -6,13 +6,28 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QVariantList>
+#include <QVariantMap>
 
 namespace orvane {
 
-ClipboardService::ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console)
+ClipboardService::ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console,
+                                   TerminalClasses terminalClasses)
     : channel_(channel_names::kPaste, std::move(messenger))
     , console_(console ? std::move(console) : ConsoleLine(writeDebugConsoleLine))
+    , terminalClasses_(std::move(terminalClasses))
 {
+}
+
+QVariant ClipboardService::pasteArguments() const
+{
+    const QStringList classes = terminalClasses_ ? terminalClasses_() : QStringList();
+    if (classes.isEmpty())
+        return {};
+    QVariantList list;
+    for (const QString &windowClass : classes)
+        list << windowClass;
+    return QVariantMap{{QStringLiteral("terminalClasses"), list}};
 }
 
 QCoro::Task<> ClipboardService::copyToClipboard(QString text)
@@ -26,7 +41,8 @@ QCoro::Task<bool> ClipboardService::copyAndPaste(QString text)
     co_await copyToClipboard(text);
     log(QStringLiteral("Calling restoreAndPaste via platform channel..."));
     try {
-        const QVariant reply = co_await channel_.invokeMethod(QStringLiteral("restoreAndPaste"));
+        const QVariant arguments = pasteArguments();
+        const QVariant reply = co_await channel_.invokeMethod(QStringLiteral("restoreAndPaste"), arguments);
         const bool pasted = reply.typeId() == QMetaType::Bool && reply.toBool();
         log(QStringLiteral("restoreAndPaste returned: ") + detail::channelValueText(reply));
         co_return pasted;

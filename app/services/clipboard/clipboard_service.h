@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,9 +19,12 @@ class ClipboardService final
 {
 public:
     using ConsoleLine = std::function<void(const QString &line)>;
+    // The window classes the user wants pasted into as terminals, read at each paste.
+    using TerminalClasses = std::function<QStringList()>;
 
     // `console` receives the service's lines; by default the console, while debug output is on.
-    explicit ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console = {});
+    explicit ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console = {},
+                              TerminalClasses terminalClasses = {});
 
     // Replaces the clipboard's content with `text` as plain text.
     QCoro::Task<> copyToClipboard(QString text);
@@ -36,8 +40,12 @@ public:
 private:
     void log(const QString &message) const;
 
+    // The arguments of "restoreAndPaste": the user's terminal classes, when there are any.
+    QVariant pasteArguments() const;
+
     MethodChannel channel_;
     ConsoleLine console_;
+    TerminalClasses terminalClasses_;
 };
 
 } // namespace orvane

@@ -7,9 +7,12 @@
 
 namespace orvane {
 
+const StateProvider<bool> trayHostAvailableProvider{
+    "trayHostAvailableProvider", [](ProviderRef &) { return QSystemTrayIcon::isSystemTrayAvailable(); }};
+
 const Provider<TrayService> trayServiceProvider{
     "trayServiceProvider", [](ProviderRef &ref) -> std::shared_ptr<TrayService> {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        if (!ref.watch(trayHostAvailableProvider))
             return nullptr;
         auto tray = std::make_shared<TrayService>(std::make_unique<QtTrayIconComponent>());
         ref.onDispose([tray] { tray->dispose(); });

@@ -29,6 +29,10 @@ public:
     virtual QString snippetDeleteConfirm(const QString &trigger) const = 0;
     virtual QString snippetCount(int count, int maximum) const = 0;
     virtual QString dictionaryTermCount(int count, int maximum) const = 0;
+    // The accessible name of the button that takes a class off the user's terminal list.
+    virtual QString removeTerminalClass(const QString &windowClass) const = 0;
+    virtual QString terminalClassTooLong(int maximum) const = 0;
+    virtual QString terminalClassesFull(int maximum) const = 0;
     virtual QString historyCount(int count) const = 0;
     virtual QString historyWordCount(int count) const = 0;
     virtual QString minutesAgo(int minutes) const = 0;

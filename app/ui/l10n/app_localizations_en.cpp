@@ -218,6 +218,18 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::signInPrompt:
         return QStringLiteral("Sign in to sync your settings and unlock all features");
     case AppText::continueWithoutAccount: return QStringLiteral("Continue without account");
+    case AppText::terminals: return QStringLiteral("Terminals");
+    case AppText::terminalsDescription:
+        return QStringLiteral(
+            "Terminals paste with Ctrl+Shift+V (xterm and urxvt with Shift+Insert), and Orvane knows the "
+            "common ones. If yours gets nothing, add its window class: run \"xprop WM_CLASS\" and click "
+            "the terminal.");
+    case AppText::terminalClassHint: return QStringLiteral("Window class, e.g. Hyper");
+    case AppText::addTerminalClass: return QStringLiteral("Add");
+    case AppText::terminalClassEmpty: return QStringLiteral("Type a window class first.");
+    case AppText::terminalClassAlreadyListed: return QStringLiteral("This window class is already listed.");
+    case AppText::terminalClassesNotSaved:
+        return QStringLiteral("Your terminal list could not be saved; it applies until Orvane quits.");
     }
     Q_UNREACHABLE();
     return {};
@@ -241,6 +253,21 @@ QString AppLocalizationsEn::snippetDeleteConfirm(const QString &trigger) const
 QString AppLocalizationsEn::snippetCount(int count, int maximum) const
 {
     return number(count) + QStringLiteral(" / ") + number(maximum) + QStringLiteral(" snippets");
+}
+
+QString AppLocalizationsEn::removeTerminalClass(const QString &windowClass) const
+{
+    return QStringLiteral("Remove %1").arg(windowClass);
+}
+
+QString AppLocalizationsEn::terminalClassTooLong(int maximum) const
+{
+    return QStringLiteral("A window class is at most %1 characters long.").arg(number(maximum));
+}
+
+QString AppLocalizationsEn::terminalClassesFull(int maximum) const
+{
+    return QStringLiteral("You can list up to %1 terminals.").arg(number(maximum));
 }
 
 QString AppLocalizationsEn::dictionaryTermCount(int count, int maximum) const

@@ -14,6 +14,9 @@ public:
     QString snippetDeleteConfirm(const QString &trigger) const override;
     QString snippetCount(int count, int maximum) const override;
     QString dictionaryTermCount(int count, int maximum) const override;
+    QString removeTerminalClass(const QString &windowClass) const override;
+    QString terminalClassTooLong(int maximum) const override;
+    QString terminalClassesFull(int maximum) const override;
     QString historyCount(int count) const override;
     QString historyWordCount(int count) const override;
     QString minutesAgo(int minutes) const override;

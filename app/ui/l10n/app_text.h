@@ -177,6 +177,15 @@ enum class AppText {
     // Sign-in
     signInPrompt,
     continueWithoutAccount,
+
+    // Settings: the user's own terminals
+    terminals,
+    terminalsDescription,
+    terminalClassHint,
+    addTerminalClass,
+    terminalClassEmpty,
+    terminalClassAlreadyListed,
+    terminalClassesNotSaved,
 };
 
 } // namespace orvane

@@ -51,7 +51,9 @@ X11ClipboardFetchMonitor::X11ClipboardFetchMonitor(xcb_connection_t *connection)
     QCoreApplication::instance()->installNativeEventFilter(this);
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard)
-            forgetReadersOnNewText();
+            onSelectionChanged(Selection::clipboard);
+        else if (mode == QClipboard::Selection)
+            onSelectionChanged(Selection::primary);
     });
 }
 
@@ -61,27 +63,50 @@ X11ClipboardFetchMonitor::~X11ClipboardFetchMonitor()
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-bool X11ClipboardFetchMonitor::ownsClipboard() const
+bool X11ClipboardFetchMonitor::owns(Selection selection) const
 {
-    return QGuiApplication::clipboard()->ownsClipboard();
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return selection == Selection::clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
 }
 
-void X11ClipboardFetchMonitor::forgetReadersOnNewText()
+quint32 X11ClipboardFetchMonitor::atomOf(Selection selection) const
 {
-    // Only a text of ours starts afresh; another program taking the clipboard over changes nothing about
+    return selection == Selection::clipboard ? clipboardAtom_ : quint32{XCB_ATOM_PRIMARY};
+}
+
+void X11ClipboardFetchMonitor::onSelectionChanged(Selection selection)
+{
+    // Only a text of ours starts afresh; another program taking the selection over changes nothing about
     // who read ours.
-    if (ownsClipboard())
-        textReaders_.clear();
+    if (!owns(selection))
+        return;
+    if (selection == Selection::clipboard) {
+        clipboardReaders_.clear();
+        // Our own content: Qt answers from memory, without asking the X server.
+        clipboardText_ = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
+    } else {
+        primaryReaders_.clear();
+    }
 }
 
-bool X11ClipboardFetchMonitor::ownerFetchedOurText() const
+bool X11ClipboardFetchMonitor::ownerFetchedOurText(Selection selection) const
 {
-    if (clipboardAtom_ == 0 || textReaders_.isEmpty())
+    const QSet<quint32> &readers = selection == Selection::clipboard ? clipboardReaders_ : primaryReaders_;
+    if (clipboardAtom_ == 0 || readers.isEmpty())
         return false;
-    const auto cookie = xcb_get_selection_owner(connection_, clipboardAtom_);
+    const auto cookie = xcb_get_selection_owner(connection_, atomOf(selection));
     const x11::Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(connection_, cookie, nullptr));
-    return reply && reply->owner != XCB_NONE && textReaders_.contains(clientOf(reply->owner));
+    return reply && reply->owner != XCB_NONE && readers.contains(clientOf(reply->owner));
+}
+
+bool X11ClipboardFetchMonitor::offerClipboardTextAsPrimary()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboardAtom_ == 0 || clipboardText_.isEmpty() || !clipboard->supportsSelection())
+        return false;
+    clipboard->setText(clipboardText_, QClipboard::Selection);
+    return owns(Selection::primary);
 }
 
 bool X11ClipboardFetchMonitor::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
@@ -92,31 +117,32 @@ bool X11ClipboardFetchMonitor::nativeEventFilter(const QByteArray &eventType, vo
     if ((event->response_type & kEventTypeMask) != XCB_SELECTION_REQUEST)
         return false;
     const auto *request = static_cast<const xcb_selection_request_event_t *>(message);
-    if (request->selection == clipboardAtom_) {
+    const bool clipboard = request->selection == clipboardAtom_;
+    if (clipboard || request->selection == XCB_ATOM_PRIMARY) {
         const quint32 client = clientOf(request->requestor);
-        recent_.push_back({++fetches_, client});
+        recent_.push_back({++fetches_, clipboard ? Selection::clipboard : Selection::primary, client});
         if (recent_.size() > kRecentFetches)
             recent_.pop_front();
         if (textTargets_.contains(request->target))
-            textReaders_.insert(client);
+            (clipboard ? clipboardReaders_ : primaryReaders_).insert(client);
         emit fetched();
     }
     return false; // Qt's clipboard answers the request
 }
 
-bool X11ClipboardFetchMonitor::fetchedBy(quint32 client, quint64 mark) const
+bool X11ClipboardFetchMonitor::fetchedBy(Selection selection, quint32 client, quint64 mark) const
 {
     return std::any_of(recent_.begin(), recent_.end(), [&](const Fetch &fetch) {
-        return fetch.number > mark && (client == 0 || fetch.client == client);
+        return fetch.number > mark && fetch.selection == selection && (client == 0 || fetch.client == client);
     });
 }
 
-QCoro::Task<bool> X11ClipboardFetchMonitor::waitForFetchBy(quint32 window, quint64 mark,
+QCoro::Task<bool> X11ClipboardFetchMonitor::waitForFetchBy(Selection selection, quint32 window, quint64 mark,
                                                            std::chrono::milliseconds limit)
 {
     const quint32 client = window == 0 ? 0 : clientOf(window);
     const QDeadlineTimer deadline(limit);
-    while (!fetchedBy(client, mark)) {
+    while (!fetchedBy(selection, client, mark)) {
         const auto left = std::chrono::milliseconds(deadline.remainingTime());
         if (left.count() <= 0)
             co_return false;

@@ -12,10 +12,12 @@ struct xcb_connection_t;
 
 namespace orvane {
 
-// Watches the CLIPBOARD SelectionRequests that reach Qt's clipboard owner window: each one is another
-// application fetching what we put there. It tells the programs apart by the X client that made the
-// requesting window, and keeps which of them fetched the text since we last set it. It watches Qt's event
-// stream without taking anything out of it, so Qt still answers every request itself.
+// Watches the CLIPBOARD and PRIMARY SelectionRequests that reach Qt's selection owner window: each one is
+// another application fetching what we put there. It tells the programs apart by the X client that made
+// the requesting window, and keeps which of them fetched the text since we last set it. It watches Qt's
+// event stream without taking anything out of it, so Qt still answers every request itself. It keeps the
+// text we last put on the clipboard, so that PRIMARY can be given the same text without asking the
+// clipboard's owner (a clipboard manager may have taken it over since).
 class X11ClipboardFetchMonitor final
     : public QObject
     , public QAbstractNativeEventFilter
@@ -28,10 +30,12 @@ public:
     explicit X11ClipboardFetchMonitor(xcb_connection_t *connection);
     ~X11ClipboardFetchMonitor() override;
 
-    bool ownsClipboard() const override;
-    bool ownerFetchedOurText() const override;
+    bool owns(Selection selection) const override;
+    bool ownerFetchedOurText(Selection selection) const override;
     quint64 fetchCount() const override { return fetches_; }
-    QCoro::Task<bool> waitForFetchBy(quint32 window, quint64 mark, std::chrono::milliseconds limit) override;
+    QCoro::Task<bool> waitForFetchBy(Selection selection, quint32 window, quint64 mark,
+                                     std::chrono::milliseconds limit) override;
+    bool offerClipboardTextAsPrimary() override;
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
 
@@ -42,13 +46,15 @@ private:
     struct Fetch
     {
         quint64 number = 0;
+        Selection selection = Selection::clipboard;
         quint32 client = 0;
     };
 
     // The part of a resource id that names the X client that created it.
     quint32 clientOf(quint32 window) const { return window & ~resourceIdMask_; }
-    bool fetchedBy(quint32 client, quint64 mark) const;
-    void forgetReadersOnNewText();
+    quint32 atomOf(Selection selection) const;
+    bool fetchedBy(Selection selection, quint32 client, quint64 mark) const;
+    void onSelectionChanged(Selection selection);
 
     xcb_connection_t *connection_ = nullptr;
     quint32 clipboardAtom_ = 0;
@@ -57,8 +63,11 @@ private:
     quint64 fetches_ = 0;
     // The latest fetches, enough to cover every fetch one paste waits for.
     std::deque<Fetch> recent_;
-    // The clients that fetched our text since it was last set.
-    QSet<quint32> textReaders_;
+    // Per selection, the clients that fetched our text since it was last set.
+    QSet<quint32> clipboardReaders_;
+    QSet<quint32> primaryReaders_;
+    // The text this process last put on the clipboard.
+    QString clipboardText_;
 };
 
 } // namespace orvane

@@ -8,7 +8,6 @@
 #include "fakes/recording_session_controls.h"
 #include "main/desktop_services.h"
 #include "services/hotkey/hotkey_notifier.h"
-#include "core/utils/qt_one_shot_timer.h"
 #include "services/tray/tray_providers.h"
 #include "support/await_task.h"
 #include "support/event_loop.h"
@@ -242,7 +241,8 @@ TEST_F(GlobalHotkeysDesktopTest, WithoutATrayHostTheAppStartsWithHotkeysAndNoTra
         dir.path(), log, session, {.messenger = messengers.first, .globalHotkeys = component.get()});
 
     EXPECT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    EXPECT_EQ(test::awaitTask(startDesktopServices(*container, {})), nullptr);
+    const auto tray = test::awaitTask(startDesktopServices(*container, {}));
+    EXPECT_EQ(tray->wiring(), nullptr);
     EXPECT_EQ(container->read(trayServiceProvider), nullptr);
 
     xdotool({"key", "super+shift+n", "super+shift+n"});

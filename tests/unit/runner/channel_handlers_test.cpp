@@ -86,6 +86,7 @@ TEST_F(ChannelHandlersTest, MissingOrMistypedArgumentsAreRefusedWithTheMethodsOw
     const QString status = "Missing 'status' argument";
     const QString segments = "Missing 'segments' argument";
     const QString typing = "Missing or invalid arguments for restoreAndType";
+    const QString pasting = "Missing or invalid arguments for restoreAndPaste";
     const QString value = "Missing 'value' argument";
     const QString paste = channel_names::kPaste;
     const QString fnKey = channel_names::kFnKey;
@@ -111,6 +112,9 @@ TEST_F(ChannelHandlersTest, MissingOrMistypedArgumentsAreRefusedWithTheMethodsOw
         {paste, "restoreAndType", {}, typing},
         {paste, "restoreAndType", QVariantMap{{"text", 1.5}}, typing},
         {paste, "restoreAndType", noKey, typing},
+        {paste, "restoreAndPaste", noKey, pasting},
+        {paste, "restoreAndPaste", QVariantMap{{"terminalClasses", "Eterm"}}, pasting},
+        {paste, "restoreAndPaste", QVariantMap{{"terminalClasses", QVariantList{"Eterm", 5}}}, pasting},
         {fnKey, "setFnKeySystemAction", {}, value},
         {fnKey, "setFnKeySystemAction", QVariantMap{{"value", "0"}}, value},
         {fnKey, "setFnKeySystemAction", QVariantMap{{"value", 0.0}}, value},
@@ -145,6 +149,12 @@ TEST_F(ChannelHandlersTest, WellFormedCallsGetTheirResults)
     EXPECT_EQ(call(appPaste, "hasAccessibilityPermission"), QVariant(true));
     EXPECT_FALSE(call(appPaste, "requestAccessibilityPermission").isValid());
     EXPECT_EQ(call(appPaste, "simulatePaste"), QVariant(true));
+    windows.active = WindowInfo{.id = 6, .className = "ShellBox", .pid = 8};
+    EXPECT_EQ(call(appPaste, "restoreAndPaste", QVariantMap{{"terminalClasses", QVariantList{"shellbox"}}}),
+              QVariant(true));
+    EXPECT_EQ(effects.filter("chord").last(), "chord ctrl+shift+v") << "the user's terminal class counts";
+    EXPECT_EQ(call(appPaste, "restoreAndPaste"), QVariant(true));
+    EXPECT_EQ(effects.filter("chord").last(), "chord ctrl+v");
 
     EXPECT_FALSE(call(appPaste, "showOverlay").isValid());
     EXPECT_EQ(call(appPaste, "updateOverlayText", QVariantMap{{"text", "hello"}}), QVariant(true));

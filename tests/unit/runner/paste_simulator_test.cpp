@@ -1,4 +1,5 @@
 #include "paste_simulator.h"
+#include "terminal_rules.h"
 
 #include "fakes/runner/fake_clipboard_fetch_monitor.h"
 #include "fakes/runner/fake_desktop_input.h"
@@ -182,33 +183,101 @@ TEST_F(PasteSimulatorTest, ThePasteVerdictFollowsWhoFetchedTheClipboard)
     }
 }
 
-TEST_F(PasteSimulatorTest, TerminalEmulatorsGetCtrlShiftV)
+// The rule table: which windows are terminals, and which of them paste only PRIMARY.
+TEST(TerminalRulesTest, TerminalsAreKnownByNameByTheShapeOfTheirClassAndByTheUsersList)
 {
-    const QList<std::pair<WindowInfo, bool>> cases{
-        {kTerminal, true},
-        {{.instanceName = "urxvt", .className = "URxvt"}, true},
-        {{.instanceName = "gnome-terminal-server", .className = "Gnome-terminal"}, true},
-        {{.instanceName = "konsole", .className = "konsole"}, true},
-        {{.instanceName = "Alacritty", .className = "Alacritty"}, true},
-        {{.instanceName = "kitty", .className = "kitty"}, true},
-        {{.instanceName = "foot", .className = "foot"}, true},
-        {{.instanceName = "org.wezfurlong.wezterm", .className = "org.wezfurlong.wezterm"}, true},
-        {{.instanceName = "tilix", .className = "Tilix"}, true},
-        {{.instanceName = "terminator", .className = "Terminator"}, true},
-        {{.instanceName = "xfce4-terminal", .className = "Xfce4-terminal"}, true},
-        {kEditor, false},
-        {kBrowser, false},
-        {{.title = "xterm"}, false}, // a title is not a class
+    using Kind = TerminalRules::Kind;
+    const auto window = [](const char *instance, const char *className) {
+        return WindowInfo{.instanceName = instance, .className = className};
     };
-    for (const auto &[window, terminal] : cases) {
-        SCOPED_TRACE(window.className.toStdString());
-        EXPECT_EQ(PasteSimulator::isTerminalEmulator(window), terminal);
+    const QList<std::tuple<const char *, WindowInfo, Kind>> cases{
+        {"xterm", kTerminal, Kind::primaryTerminal},
+        {"uxterm", window("uxterm", "UXTerm"), Kind::primaryTerminal},
+        {"urxvt", window("urxvt", "URxvt"), Kind::primaryTerminal},
+        {"rxvt-unicode", window("rxvt-unicode", "Rxvt-unicode"), Kind::primaryTerminal},
+        {"urxvt with a colour suffix", window("urxvt-256color", "URxvt"), Kind::primaryTerminal},
+        {"LXTerminal", window("lxterminal", "Lxterminal"), Kind::clipboardTerminal},
+        {"MATE Terminal", window("mate-terminal", "Mate-terminal"), Kind::clipboardTerminal},
+        {"QTerminal", window("qterminal", "QTerminal"), Kind::clipboardTerminal},
+        {"GNOME Terminal", window("gnome-terminal-server", "Gnome-terminal"), Kind::clipboardTerminal},
+        {"Xfce Terminal", window("xfce4-terminal", "Xfce4-terminal"), Kind::clipboardTerminal},
+        {"elementary Terminal", window("io.elementary.terminal", "Io.elementary.terminal"),
+         Kind::clipboardTerminal},
+        {"Terminology", window("terminology", "terminology"), Kind::clipboardTerminal},
+        {"Sakura", window("sakura", "Sakura"), Kind::clipboardTerminal},
+        {"Guake", window("guake", "Guake"), Kind::clipboardTerminal},
+        {"Tilda", window("tilda", "Tilda"), Kind::clipboardTerminal},
+        {"Yakuake", window("yakuake", "yakuake"), Kind::clipboardTerminal},
+        {"Konsole", window("konsole", "konsole"), Kind::clipboardTerminal},
+        {"st", window("st-256color", "st-256color"), Kind::clipboardTerminal},
+        {"GNOME Console", window("kgx", "kgx"), Kind::clipboardTerminal},
+        {"GNOME Console by application id", window("org.gnome.Console", "org.gnome.Console"),
+         Kind::clipboardTerminal},
+        {"Ptyxis", window("org.gnome.Ptyxis", "Ptyxis"), Kind::clipboardTerminal},
+        {"cool-retro-term", window("cool-retro-term", "cool-retro-term"), Kind::clipboardTerminal},
+        {"Alacritty", window("Alacritty", "Alacritty"), Kind::clipboardTerminal},
+        {"kitty", window("kitty", "kitty"), Kind::clipboardTerminal},
+        {"foot", window("foot", "foot"), Kind::clipboardTerminal},
+        {"WezTerm", window("org.wezfurlong.wezterm", "org.wezfurlong.wezterm"), Kind::clipboardTerminal},
+        {"Tilix", window("tilix", "Tilix"), Kind::clipboardTerminal},
+        {"Terminator", window("terminator", "Terminator"), Kind::clipboardTerminal},
+        {"mlterm, by the shape of its name", window("mlterm", "mlterm"), Kind::clipboardTerminal},
+        {"an editor", kEditor, Kind::notATerminal},
+        {"a browser", kBrowser, Kind::notATerminal},
+        {"a title is not a class", WindowInfo{.title = "xterm"}, Kind::notATerminal},
+        {"a word that only contains 'term'", window("thermostat", "Termination-Planner"), Kind::notATerminal},
+        {"a class that only starts like xterm", window("xtermite", "Xtermite"), Kind::notATerminal},
+        {"no class at all", WindowInfo{}, Kind::notATerminal},
+    };
+    for (const auto &[what, info, kind] : cases) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(TerminalRules::kindOf(info), kind);
     }
 
-    windows.active = kTerminal;
-    EXPECT_TRUE(run(paste.simulatePaste()));
-    EXPECT_TRUE(effects.contains("chord ctrl+shift+v"));
-    EXPECT_TRUE(log->entries.contains("INFO [Orvane] Posting Ctrl+Shift+V keyDown + keyUp (front: XTerm)"));
+    // The user's own classes: matched against either part, ignoring case and stray spaces.
+    const WindowInfo custom = window("shellbox-ng", "MyShellBox");
+    EXPECT_EQ(TerminalRules::kindOf(custom), Kind::notATerminal);
+    EXPECT_EQ(TerminalRules::kindOf(custom, {"  myshellbox "}), Kind::clipboardTerminal);
+    EXPECT_EQ(TerminalRules::kindOf(custom, {"SHELLBOX-NG"}), Kind::clipboardTerminal);
+    EXPECT_EQ(TerminalRules::kindOf(custom, {"shellbox", ""}), Kind::notATerminal);
+    // Listing xterm does not take away its PRIMARY paste.
+    EXPECT_EQ(TerminalRules::kindOf(kTerminal, {"XTerm"}), Kind::primaryTerminal);
+}
+
+TEST_F(PasteSimulatorTest, EachKindOfWindowGetsTheChordItAccepts)
+{
+    const WindowInfo lxterminal{.id = 12, .instanceName = "lxterminal", .className = "Lxterminal", .pid = 45};
+    const WindowInfo custom{.id = 13, .instanceName = "shellbox", .className = "ShellBox", .pid = 46};
+    const QList<std::tuple<WindowInfo, QStringList, QStringList, QString>> cases{
+        {kEditor, {}, {"chord ctrl+v", "wait for fetch"}, "Ctrl+V"},
+        {lxterminal, {}, {"chord ctrl+shift+v", "wait for fetch"}, "Ctrl+Shift+V"},
+        {custom, {"ShellBox"}, {"chord ctrl+shift+v", "wait for fetch"}, "Ctrl+Shift+V"},
+        {kTerminal, {}, {"offer PRIMARY", "chord shift+Insert", "wait for PRIMARY fetch"}, "Shift+Insert"},
+    };
+    for (const auto &[front, userClasses, expected, label] : cases) {
+        SCOPED_TRACE(front.className.toStdString());
+        windows.active = front;
+        effects.clear();
+        log->entries.clear();
+        EXPECT_TRUE(run(paste.simulatePaste(userClasses)));
+        effects.removeAll("keys up");
+        effects.removeAll("restore caps lock");
+        EXPECT_EQ(effects, expected);
+        EXPECT_TRUE(
+            log->entries.contains(QStringLiteral("INFO [Orvane] Posting %1 keyDown + keyUp (front: %2)")
+                                      .arg(label, front.className)));
+    }
+    EXPECT_TRUE(log->entries.contains(
+        "INFO [Orvane] Paste delivered: XTerm fetched the PRIMARY selection after Shift+Insert"));
+
+    // Without a text of ours to put on PRIMARY, Shift+Insert would paste whatever was selected last.
+    clipboard.primaryCanBeOffered = false;
+    effects.clear();
+    EXPECT_FALSE(run(paste.simulatePaste()));
+    EXPECT_TRUE(effects.filter("chord").isEmpty());
+    EXPECT_EQ(
+        log->withLevel("WARN"),
+        QStringList{"WARN [Orvane] Could not put the clipboard's text on the PRIMARY selection for XTerm"});
 }
 
 TEST_F(PasteSimulatorTest, WithoutARememberedAppThePasteGoesToWhateverIsInFront)

@@ -1,22 +1,17 @@
 #include "features/dictionary/data/dictionary_codec.h"
 
 #include "core/storage/json_text.h"
-#include "core/storage/undecodable_data_error.h"
 
 namespace orvane {
 
 QString DictionaryCodec::encode(const QStringList &terms)
 {
-    return encodeJsonList(terms, &toJsonString);
+    return encodeTextList(terms);
 }
 
 QStringList DictionaryCodec::decode(const QString &text)
 {
-    return decodeJsonList<QString>(text, [](const nlohmann::ordered_json &element) {
-        if (!element.is_string())
-            throw UndecodableDataError("a dictionary term is not a text");
-        return fromJsonString(element);
-    });
+    return decodeTextList(text, "a dictionary term is not a text");
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "main/desktop_services.h"
 #include "services/autostart/autostart_entry.h"
 #include "services/tray/qt_tray_icon_component.h"
+#include "services/tray/tray_host_watcher.h"
 #include "services/tray/tray_providers.h"
 #include "services/tray/tray_wiring.h"
 
@@ -288,14 +289,40 @@ TEST(DesktopStartupTest, WithoutATrayHostTheHotkeysStillWork)
         {.windowManager = &window, .messenger = messengers.first, .globalHotkeys = &component});
 
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    const auto wiring = test::awaitTask(startDesktopServices(*container, {}));
+    const auto tray = test::awaitTask(startDesktopServices(*container, {}));
 
-    EXPECT_EQ(wiring, nullptr);
+    EXPECT_EQ(tray->wiring(), nullptr);
     EXPECT_EQ(container->read(trayServiceProvider), nullptr);
     EXPECT_EQ(component.liveDefinitions().size(), 3);
     EXPECT_TRUE(log->entries.contains("INFO Tray: the desktop has no tray; running without one"));
     container->dispose();
     EXPECT_TRUE(component.liveDefinitions().isEmpty()) << "the hotkeys go with the container";
+}
+
+// A notification area that appears later is noticed once; the watcher then stops asking.
+TEST(TrayHostWatcherTest, SaysOnceThatAHostAppearedAndThenStopsAsking)
+{
+    using namespace std::chrono_literals;
+    bool available = false;
+    int asked = 0;
+    TrayHostWatcher watcher(
+        [&] {
+            ++asked;
+            return available;
+        },
+        10ms);
+    int appeared = 0;
+    QObject::connect(&watcher, &TrayHostWatcher::hostAppeared, [&] { ++appeared; });
+
+    watcher.start();
+    ASSERT_TRUE(test::waitUntil([&] { return asked >= 2; }, 2s));
+    EXPECT_EQ(appeared, 0);
+    available = true;
+    ASSERT_TRUE(test::waitUntil([&] { return appeared == 1; }, 2s));
+    const int askedWhenItAppeared = asked;
+    test::spinFor(100ms);
+    EXPECT_EQ(appeared, 1);
+    EXPECT_EQ(asked, askedWhenItAppeared);
 }
 
 } // namespace
