@@ -37,6 +37,7 @@ public:
     virtual QString hotkeyHint(const QString &hotkey) const = 0;
     virtual QString updateNewVersion(const QString &version) const = 0;
     virtual QString fnKeyConflictMessage(const QString &currentSetting) const = 0;
+    virtual QString engineInUse(const QString &engineName) const = 0;
 };
 
 // The words of a fixed text in the application's language: `AppLocalizations::of().text(key)`.

@@ -22,6 +22,7 @@ public:
     QString hotkeyHint(const QString &hotkey) const override;
     QString updateNewVersion(const QString &version) const override;
     QString fnKeyConflictMessage(const QString &currentSetting) const override;
+    QString engineInUse(const QString &engineName) const override;
 };
 
 } // namespace orvane
