@@ -2,6 +2,7 @@
 
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
+#include "features/settings/state/engine_settings_providers.h"
 #include "features/settings/state/settings_providers.h"
 #include "features/transcription/state/transcription_providers.h"
 #include "main/desktop_services.h"
@@ -22,6 +23,8 @@ QCoro::Task<> AppStartup::run()
     // No screen that opens the notes or the settings exists yet: the tray's items for them show the
     // window.
     tray_ = co_await startDesktopServices(container_, {});
+    // The engines the user set up, with their keys from the secret store, before the first warm-up.
+    co_await loadEngineSettings(container_);
 
     detach(container_.read(transcriptionProvider)->warmUp(), container_.read(loggerProvider),
            QStringLiteral("warm up recognition"));

@@ -59,6 +59,8 @@ public:
         co_return;
     }
 
+    bool deliversWordsWhileRecording() const override { return wordsWhileRecording; }
+
     void say(const QString &transcript, bool isFinal = true) { stream->add({transcript, isFinal}); }
     void fail(const QString &error, SttFailureKind kind = SttFailureKind::failed)
     {
@@ -71,6 +73,8 @@ public:
     QByteArray audio;
     int stops = 0;
     bool disposed = false;
+    // False: an engine that recognises the whole recording at the stop.
+    bool wordsWhileRecording = true;
     // Results delivered while stopStreaming closes the stream.
     QList<SttResult> lateResults;
     bool closeOnStop = true;

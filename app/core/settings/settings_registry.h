@@ -23,6 +23,18 @@ inline const Setting<QString> customInstructions{QStringLiteral("orvane_customIn
 // The recognition language code, passed to the service as it is.
 inline const Setting<QString> language{QStringLiteral("orvane_language"), QStringLiteral("en")};
 
+// The recognition engine the user chose ("offline", "cloud", "server"); empty until they choose, when the
+// build's configuration decides. The speech server's address and model; its key and the cloud key are
+// kept in the secret store, never here.
+inline const Setting<QString> recognitionEngine{QStringLiteral("orvane_recognition_engine"), QString()};
+inline const Setting<QString> speechServerUrl{QStringLiteral("orvane_speech_server_url"), QString()};
+inline const Setting<QString> speechServerModel{QStringLiteral("orvane_speech_server_model"),
+                                                QStringLiteral("whisper-1")};
+// The language-model gateway the user set up (API root and model; empty: the defaults). Its key is kept
+// in the secret store.
+inline const Setting<QString> llmGatewayUrl{QStringLiteral("orvane_llm_gateway_url"), QString()};
+inline const Setting<QString> llmModel{QStringLiteral("orvane_llm_model"), QString()};
+
 // Whether the first-start flow has been finished; older versions stored it under the legacy key.
 inline const Setting<bool> onboardingComplete{QStringLiteral("orvane_onboarding_complete"), false};
 inline const QString legacyOnboardingCompleteKey = QStringLiteral("brisaline_onboarding_complete");

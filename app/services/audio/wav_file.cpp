@@ -169,4 +169,41 @@ WavFile::Pcm WavFile::decode(const QByteArray &bytes)
                           : QStringLiteral("it has no format header"));
 }
 
+QByteArray WavFile::encode(const QByteArray &samples)
+{
+    constexpr quint16 kChannels = 1;
+    constexpr quint16 kBitsPerSample = 16;
+    constexpr quint16 kBlockAlign = kChannels * kBitsPerSample / 8;
+    constexpr qsizetype kHeaderSize = kRiffHeaderSize + kChunkHeaderSize + kFmtMinimumSize + kChunkHeaderSize;
+    QByteArray file(kHeaderSize, '\0');
+    char *at = file.data();
+    const auto put = [&at](const char *text) {
+        std::memcpy(at, text, 4);
+        at += 4;
+    };
+    const auto put16 = [&at](quint16 value) {
+        qToLittleEndian(value, at);
+        at += 2;
+    };
+    const auto put32 = [&at](quint32 value) {
+        qToLittleEndian(value, at);
+        at += 4;
+    };
+    put("RIFF");
+    put32(static_cast<quint32>(kHeaderSize - kChunkHeaderSize + samples.size()));
+    put("WAVE");
+    put("fmt ");
+    put32(kFmtMinimumSize);
+    put16(kFormatPcm);
+    put16(kChannels);
+    put32(kSampleRate);
+    put32(kSampleRate * kBlockAlign);
+    put16(kBlockAlign);
+    put16(kBitsPerSample);
+    put("data");
+    put32(static_cast<quint32>(samples.size()));
+    file.append(samples);
+    return file;
+}
+
 } // namespace orvane

@@ -23,6 +23,8 @@ public:
     static Pcm readPcm16kMono(const QString &path);
     // The same for the bytes of a whole file.
     static Pcm decode(const QByteArray &bytes);
+    // A whole file holding `samples` (16-bit little-endian PCM, 16 kHz, mono), as decode() reads it.
+    static QByteArray encode(const QByteArray &samples);
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 #include "services/llm/claude_haiku_llm_service.h"
 
 #include "services/llm/chat_completion_answer.h"
+#include "services/llm/llm_gateway_config.h"
 #include "services/llm/llm_http_error.h"
 #include "services/llm/llm_wire_codec.h"
 #include "services/llm/prompt_builder.h"
@@ -14,7 +15,6 @@ namespace orvane {
 namespace {
 
 const QString kWorkerPolishPath = QStringLiteral("/polish");
-const QString kGatewayCompletionsPath = QStringLiteral("/v1/chat/completions");
 const QString kTranscriptPrefix = QStringLiteral("Transcribed speech:\n");
 
 QString via(bool viaWorker)
@@ -84,11 +84,12 @@ struct ClaudeHaikuLlmService::Call
 ClaudeHaikuLlmService::ClaudeHaikuLlmService(Options options, std::shared_ptr<AppLogger> logger,
                                              TokenProvider tokenProvider)
     : viaWorker_(options.workerUrl && !options.workerUrl->isEmpty())
+    , model_(options.model.isEmpty() ? QString::fromLatin1(kModel) : options.model)
     , logger_(std::move(logger))
     , tokenProvider_(std::move(tokenProvider))
 {
     const bool hasKey = options.apiKey && !options.apiKey->isEmpty();
-    if (!viaWorker_ && !hasKey)
+    if (!viaWorker_ && !hasKey && !options.keyless)
         throw std::invalid_argument("Either workerUrl or apiKey must be provided");
 
     using Header = QPair<QByteArray, QByteArray>;
@@ -98,12 +99,13 @@ ClaudeHaikuLlmService::ClaudeHaikuLlmService(Options options, std::shared_ptr<Ap
                                                   options.timeouts);
         return;
     }
-    const LlmHttpClient::Headers headers{
-        Header{"Authorization", "Bearer " + options.apiKey->toUtf8()},
+    LlmHttpClient::Headers headers{
         jsonContent,
         Header{"HTTP-Referer", options.referer.toUtf8()},
         Header{"X-Title", "Orvane"},
     };
+    if (hasKey)
+        headers.prepend(Header{"Authorization", "Bearer " + options.apiKey->toUtf8()});
     client_ = std::make_shared<LlmHttpClient>(options.gatewayUrl, headers, options.timeouts);
 }
 
@@ -116,7 +118,7 @@ QCoro::Task<PolishResult> ClaudeHaikuLlmService::polish(std::optional<QString> a
         co_return PolishResult{text};
 
     const QString systemPrompt = PromptBuilder::buildSystemPrompt(toggles, appName, customInstructions);
-    logger_->info(QStringLiteral("Calling LLM (model: ") + QLatin1String(kModel) + QStringLiteral(", via: ")
+    logger_->info(QStringLiteral("Calling LLM (model: ") + model_ + QStringLiteral(", via: ")
                   + via(viaWorker_) + QStringLiteral(")"));
     Call call = _prepare(systemPrompt, text, kTranscriptPrefix, text);
     call.wording = &kPolishWording;
@@ -132,8 +134,8 @@ QCoro::Task<PolishResult> ClaudeHaikuLlmService::executeCommand(std::optional<QS
     call.wording = &kCommandWording;
     call.command = command;
     call.stopwatch.start();
-    logger_->info(QStringLiteral("Executing voice command (model: ") + QLatin1String(kModel)
-                  + QStringLiteral(", via: ") + via(viaWorker_) + QStringLiteral(")"));
+    logger_->info(QStringLiteral("Executing voice command (model: ") + model_ + QStringLiteral(", via: ")
+                  + via(viaWorker_) + QStringLiteral(")"));
     co_return co_await _run(std::move(call));
 }
 
@@ -142,7 +144,7 @@ ClaudeHaikuLlmService::Call ClaudeHaikuLlmService::_prepare(const QString &syste
                                                             const QString &gatewayPrefix,
                                                             QString fallback) const
 {
-    const QString model = QLatin1String(kModel);
+    const QString &model = model_;
     Call call;
     call.client = client_;
     call.logger = logger_;
@@ -152,7 +154,7 @@ ClaudeHaikuLlmService::Call ClaudeHaikuLlmService::_prepare(const QString &syste
         call.path = kWorkerPolishPath;
         call.body = encodeWorkerPolishRequest(userText, systemPrompt, model, kMaxTokens);
     } else {
-        call.path = kGatewayCompletionsPath;
+        call.path = QLatin1String(kChatCompletionsPath);
         call.body = encodeChatCompletionRequest(model, kMaxTokens, systemPrompt, gatewayPrefix + userText);
     }
     return call;

@@ -29,9 +29,15 @@ public:
         QString gatewayUrl{}; // the gateway's API root, such as "https://openrouter.ai/api"
         QString referer{}; // the product's web address, sent to the gateway as the referring page
         LlmHttpClient::Timeouts timeouts{};
+        // The model the gateway is asked for; empty means kModel. A server of the user's own names its
+        // models differently.
+        QString model{};
+        // The gateway takes requests without a key (an OpenAI-compatible server on the user's machine).
+        bool keyless = false;
     };
 
-    // Throws std::invalid_argument when neither a worker address nor a key is given.
+    // Throws std::invalid_argument when neither a worker address nor a key is given, unless the gateway
+    // is keyless.
     ClaudeHaikuLlmService(Options options, std::shared_ptr<AppLogger> logger, TokenProvider tokenProvider);
 
     QCoro::Task<PolishResult> polish(std::optional<QString> appName,
@@ -52,6 +58,7 @@ private:
     static QCoro::Task<PolishResult> _run(Call call);
 
     bool viaWorker_ = false;
+    QString model_;
     std::shared_ptr<AppLogger> logger_;
     TokenProvider tokenProvider_;
     // Shared with calls in flight, which may outlive a service rebuilt by the provider graph.

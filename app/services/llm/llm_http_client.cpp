@@ -74,13 +74,14 @@ QCoro::Task<QByteArray> LlmHttpClient::post(QString path, QByteArray body, Heade
     // Only a bound cancels a reply; one that ran out just as the answer completed cancelled nothing.
     if (reply->error() == QNetworkReply::OperationCanceledError)
         if (const std::optional<QString> bound = expiredBound(bounds.expired(), timeouts_))
-            throw LlmHttpError(what + *bound);
+            throw LlmHttpError(what + *bound, {ConnectionCheck::Outcome::timedOut, 0});
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QByteArray answer = reply->readAll();
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299))
-        throw LlmHttpError(what + statusFailure(*reply, status.toInt(), answer));
+        throw LlmHttpError(what + statusFailure(*reply, status.toInt(), answer),
+                           ConnectionCheck::fromStatus(status.toInt()));
     if (reply->error() != QNetworkReply::NoError)
-        throw LlmHttpError(what + reply->errorString());
+        throw LlmHttpError(what + reply->errorString(), ConnectionCheck::fromTransportFailure(*reply));
     co_return answer;
 }
 

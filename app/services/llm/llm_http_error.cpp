@@ -2,8 +2,9 @@
 
 namespace orvane {
 
-LlmHttpError::LlmHttpError(QString message)
+LlmHttpError::LlmHttpError(QString message, ConnectionCheck check)
     : AppError(std::move(message), QStringLiteral("The language model could not be reached."))
+    , check_(check)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors/app_error.h"
+#include "core/network/connection_check.h"
 
 namespace orvane {
 
@@ -9,10 +10,16 @@ namespace orvane {
 class LlmHttpError final : public AppError
 {
 public:
-    explicit LlmHttpError(QString message);
+    LlmHttpError(QString message, ConnectionCheck check);
+
+    // What the failure says about the gateway's address and key.
+    const ConnectionCheck &check() const { return check_; }
 
 protected:
     QString className() const override { return QStringLiteral("LlmHttpError"); }
+
+private:
+    ConnectionCheck check_;
 };
 
 } // namespace orvane

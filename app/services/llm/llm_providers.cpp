@@ -16,20 +16,37 @@ std::optional<QString> presentOrAbsent(const QString &text)
 
 } // namespace
 
+const StateProvider<LlmGatewayConfig> llmGatewayConfigProvider{
+    "llmGatewayConfigProvider", [](ProviderRef &) { return LlmGatewayConfig{}; }};
+
 const Provider<LlmService> llmServiceProvider{
     "llmServiceProvider", [](ProviderRef &ref) -> std::shared_ptr<LlmService> {
         const QString workerUrl = *ref.watch(workerUrlProvider);
-        const QString apiKey = *ref.watch(llmApiKeyProvider);
+        const QString environmentKey = *ref.watch(llmApiKeyProvider);
+        const LlmGatewayConfig own = ref.watch(llmGatewayConfigProvider);
         const auto logger = ref.watch(loggerProvider);
-        if (workerUrl.isEmpty() && apiKey.isEmpty())
-            return std::make_shared<NoOpLlmService>();
-
+        const QString defaultGateway = ref.watch(appConfigProvider)->llmGatewayUrl;
+        const QString referer = QString::fromUtf8(build::kWebsiteUrl);
         const auto tokenGetter = ref.watch(accessTokenGetterProvider);
+
+        // The environment's key overrides the user's own gateway, as it always did.
+        if (environmentKey.isEmpty() && own.isSet()) {
+            ClaudeHaikuLlmService::Options options{
+                .apiKey = presentOrAbsent(own.key),
+                .gatewayUrl = own.address.isEmpty() ? defaultGateway : own.address,
+                .referer = referer,
+                .model = own.model,
+                .keyless = true,
+            };
+            return std::make_shared<ClaudeHaikuLlmService>(std::move(options), logger, *tokenGetter);
+        }
+        if (workerUrl.isEmpty() && environmentKey.isEmpty())
+            return std::make_shared<NoOpLlmService>();
         ClaudeHaikuLlmService::Options options{
-            .apiKey = presentOrAbsent(apiKey),
+            .apiKey = presentOrAbsent(environmentKey),
             .workerUrl = presentOrAbsent(workerUrl),
-            .gatewayUrl = ref.watch(appConfigProvider)->llmGatewayUrl,
-            .referer = QString::fromUtf8(build::kWebsiteUrl),
+            .gatewayUrl = defaultGateway,
+            .referer = referer,
         };
         return std::make_shared<ClaudeHaikuLlmService>(std::move(options), logger, *tokenGetter);
     }};

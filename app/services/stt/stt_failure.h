@@ -13,6 +13,8 @@ enum class SttFailureKind {
     authenticationExpired,
     // The service stopped answering: the end of the dictation was never confirmed.
     stalled,
+    // The recording grew past what the engine takes in one piece.
+    tooLong,
 };
 
 // One failure on a result stream: its kind and a technical message for the log.

@@ -31,6 +31,9 @@ public:
     // Prepares a connection for the next dictation, so its first words are not held up by connecting.
     virtual QCoro::Task<> warmUp(std::optional<QStringList> vocabulary, QString language) = 0;
     virtual QCoro::Task<> dispose() = 0;
+    // Whether words arrive while the user speaks; an engine that recognises the whole recording at the
+    // stop has nothing to show until then.
+    virtual bool deliversWordsWhileRecording() const { return true; }
 };
 
 } // namespace orvane

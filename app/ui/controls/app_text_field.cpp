@@ -31,6 +31,8 @@ AppTextField::AppTextField(Options options, QWidget *parent)
         line_->setFont(font);
         line_->setPlaceholderText(options_.hint);
         line_->setAccessibleName(name);
+        if (options_.secret)
+            line_->setEchoMode(QLineEdit::Password);
         if (options_.leadingIcon)
             line_->addAction(AppIcons::icon(*options_.leadingIcon,
                                             AppTheme::withOpacity(AppTheme::onSurface, 0.6),

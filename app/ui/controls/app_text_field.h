@@ -27,6 +27,8 @@ public:
         bool autofocus = false;
         // Read by screen readers; the hint when not given.
         QString accessibleName{};
+        // A one-line field whose text is a secret (a key): shown as dots, never in the clear.
+        bool secret = false;
     };
 
     explicit AppTextField(Options options, QWidget *parent = nullptr);

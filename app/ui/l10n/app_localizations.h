@@ -43,6 +43,7 @@ public:
     virtual QString speechRecognitionEngine(const QString &engine) const = 0;
     virtual QString updateNewVersion(const QString &version) const = 0;
     virtual QString fnKeyConflictMessage(const QString &currentSetting) const = 0;
+    virtual QString engineInUse(const QString &engineName) const = 0;
 };
 
 // The words of a fixed text in the application's language: `AppLocalizations::of().text(key)`.

@@ -230,6 +230,71 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::terminalClassAlreadyListed: return QStringLiteral("This window class is already listed.");
     case AppText::terminalClassesNotSaved:
         return QStringLiteral("Your terminal list could not be saved; it applies until Orvane quits.");
+    case AppText::recognitionSection: return QStringLiteral("Recognition");
+    case AppText::engineOffline: return QStringLiteral("Offline");
+    case AppText::engineOfflineDescription:
+        return QStringLiteral("On this computer, no network or account needed. English only.");
+    case AppText::engineCloud: return QStringLiteral("Cloud");
+    case AppText::engineCloudDescription:
+        return QStringLiteral("Deepgram with your own key. Words appear as you speak.");
+    case AppText::engineServer: return QStringLiteral("Local server");
+    case AppText::engineServerDescription:
+        return QStringLiteral("Your own OpenAI-compatible speech server. The words appear when you stop.");
+    case AppText::cloudKeyLabel: return QStringLiteral("Cloud recognition key");
+    case AppText::serverAddressLabel: return QStringLiteral("Server address");
+    case AppText::serverAddressHint: return QStringLiteral("http://127.0.0.1:8000");
+    case AppText::serverModelLabel: return QStringLiteral("Model");
+    case AppText::serverKeyLabel: return QStringLiteral("Server key (optional)");
+    case AppText::keyHint: return QStringLiteral("Paste your key");
+    case AppText::keyStoredHint: return QStringLiteral("A key is stored. Type a new one to replace it.");
+    case AppText::removeKey: return QStringLiteral("Remove key");
+    case AppText::testConnection: return QStringLiteral("Test");
+    case AppText::environmentOverridesEngine:
+        return QStringLiteral("ORVANE_DEEPGRAM_API_KEY is set, so the cloud service with that key is used "
+                              "whatever you choose here.");
+    case AppText::keysCannotBeStored:
+        return QStringLiteral("Keys cannot be stored: no Secret Service (keyring) is running. Start one, "
+                              "then open this page again.");
+    case AppText::checkOk: return QStringLiteral("It works: the connection was accepted.");
+    case AppText::checkUnreachable:
+        return QStringLiteral(
+            "Nothing answered at this address. Check the address and that the server is running.");
+    case AppText::checkTimedOut:
+        return QStringLiteral("No answer in time. The server may be busy or out of reach.");
+    case AppText::checkKeyRefused:
+        return QStringLiteral("The key was refused. Check that it is complete and still valid.");
+    case AppText::checkNotFound:
+        return QStringLiteral(
+            "The address answered, but not as this kind of service. Check the address and the model.");
+    case AppText::checkFailed:
+        return QStringLiteral("The test failed. Check the address, the key and the model.");
+    case AppText::addressNotHttp:
+        return QStringLiteral("Enter an address that starts with http:// or https://.");
+    case AppText::addressHasCredentials:
+        return QStringLiteral("Put the key in the key field, not in the address.");
+    case AppText::addressRequired: return QStringLiteral("Enter the server's address.");
+    case AppText::keyHasSpaces: return QStringLiteral("A key has no spaces or line breaks.");
+    case AppText::keyRequired: return QStringLiteral("Enter a key first.");
+    case AppText::modelRequired: return QStringLiteral("Enter the model's name.");
+    case AppText::fieldTooLong: return QStringLiteral("This is too long.");
+    case AppText::fieldHasControlCharacters:
+        return QStringLiteral("This contains characters that are not allowed.");
+    case AppText::settingNotSaved: return QStringLiteral("The setting could not be saved. Please try again.");
+    case AppText::languageModelSection: return QStringLiteral("Language model");
+    case AppText::gatewayAddressLabel: return QStringLiteral("Gateway address");
+    case AppText::gatewayAddressHint:
+        return QStringLiteral("https://openrouter.ai/api or http://127.0.0.1:8080");
+    case AppText::gatewayKeyLabel: return QStringLiteral("Gateway key (optional for a local server)");
+    case AppText::gatewayModelLabel: return QStringLiteral("Model");
+    case AppText::gatewayModelHint: return QStringLiteral("anthropic/claude-haiku-4.5");
+    case AppText::noLanguageModel:
+        return QStringLiteral("No language model is set up: AI Enhanced pastes your words as spoken. Add a "
+                              "gateway below to have them cleaned up.");
+    case AppText::languageModelOwnGateway: return QStringLiteral("Cleanup uses the gateway below.");
+    case AppText::languageModelAccount:
+        return QStringLiteral("Cleanup uses your Orvane account. A gateway set up below is used instead.");
+    case AppText::environmentOverridesLanguageModel:
+        return QStringLiteral("ORVANE_LLM_API_KEY is set, so the gateway key from the environment is used.");
     }
     Q_UNREACHABLE();
     return {};
@@ -321,6 +386,11 @@ QString AppLocalizationsEn::fnKeyConflictMessage(const QString &currentSetting) 
         + QStringLiteral(" in macOS. Orvane will override this while running. Would you like to change the "
                          "system setting to ")
         + quoted(QStringLiteral("Do Nothing")) + QStringLiteral(" to avoid conflicts?");
+}
+
+QString AppLocalizationsEn::engineInUse(const QString &engineName) const
+{
+    return QStringLiteral("In use now: ") + engineName;
 }
 
 } // namespace orvane

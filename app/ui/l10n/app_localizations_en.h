@@ -26,6 +26,7 @@ public:
     QString speechRecognitionEngine(const QString &engine) const override;
     QString updateNewVersion(const QString &version) const override;
     QString fnKeyConflictMessage(const QString &currentSetting) const override;
+    QString engineInUse(const QString &engineName) const override;
 };
 
 } // namespace orvane

@@ -11,6 +11,7 @@ struct TranscriptionError
         microphoneRequired,
         transcriptionFailed,
         authenticationExpired,
+        recordingTooLong,
     };
 
     Kind kind = Kind::transcriptionFailed;
@@ -28,6 +29,13 @@ struct TranscriptionError
     static TranscriptionError authenticationExpired()
     {
         return {Kind::authenticationExpired, QStringLiteral("Authentication expired. Please sign in again.")};
+    }
+
+    static TranscriptionError recordingTooLong()
+    {
+        return {Kind::recordingTooLong,
+                QStringLiteral("The recording was too long for the speech server. Please dictate in shorter "
+                               "parts.")};
     }
 
     friend bool operator==(const TranscriptionError &, const TranscriptionError &) = default;

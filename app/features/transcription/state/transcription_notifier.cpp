@@ -32,8 +32,13 @@ QString boolText(bool value)
 
 TranscriptionError errorFor(const SttFailure &failure)
 {
-    return failure.kind == SttFailureKind::authenticationExpired ? TranscriptionError::authenticationExpired()
-                                                                 : TranscriptionError::transcriptionFailed();
+    switch (failure.kind) {
+    case SttFailureKind::authenticationExpired: return TranscriptionError::authenticationExpired();
+    case SttFailureKind::tooLong: return TranscriptionError::recordingTooLong();
+    case SttFailureKind::failed:
+    case SttFailureKind::stalled: break;
+    }
+    return TranscriptionError::transcriptionFailed();
 }
 
 } // namespace
@@ -110,7 +115,8 @@ QCoro::Task<> TranscriptionNotifier::runStart(DictationMode mode)
                                    .diff = QList<DiffSegment>(),
                                    .appName = appName,
                                    .setAppName = true,
-                                   .recognisedOffline = false}));
+                                   .recognisedOffline = false,
+                                   .wordsAtStopOnly = !c_.stt->deliversWordsWhileRecording()}));
         recognitionDone_ = std::make_shared<CompletionSignal>();
         subscribeToResults(stream, session);
         if (!isCurrent(session) || state().phase != DictationPhase::recording) {

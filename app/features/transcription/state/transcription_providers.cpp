@@ -11,8 +11,10 @@
 #include "services/audio/audio_recorder_provider.h"
 #include "services/clipboard/clipboard_service_provider.h"
 #include "services/llm/llm_providers.h"
+#include "services/llm/llm_service_switch.h"
 #include "services/overlay/dictation_overlay_provider.h"
 #include "services/stt/stt_service_provider.h"
+#include "services/stt/stt_service_switch.h"
 
 namespace orvane {
 
@@ -21,19 +23,23 @@ const Provider<SessionSleep> sessionSleepProvider{
 
 const NotifierProvider<TranscriptionNotifier> transcriptionProvider{
     "transcriptionProvider", [](ProviderRef &ref) {
+        // The engines are reached through switches, read at each dictation: a change of engine in the
+        // settings applies to the next dictation without rebuilding the session the hotkeys hold.
+        ProviderContainer &container = ref.container();
         TranscriptionNotifier::Collaborators collaborators{
-            .stt = ref.watch(sttServiceProvider),
+            .stt = std::make_shared<SttServiceSwitch>(
+                [&container] { return container.read(sttServiceProvider); }, ref.watch(loggerProvider)),
             .recorder = ref.watch(audioRecorderProvider),
             .clipboard = ref.watch(clipboardServiceProvider),
             .notes = ref.read(notesProvider),
-            .llm = ref.watch(llmServiceProvider),
+            .llm
+            = std::make_shared<LlmServiceSwitch>([&container] { return container.read(llmServiceProvider); }),
             .logger = ref.watch(loggerProvider),
             .history = ref.read(historyProvider),
-            .offlineStt = ref.watch(offlineFallbackSttProvider),
+            .offlineStt = ref.read(offlineFallbackSttProvider),
         };
         // Settings are read when a dictation needs them, so a change applies to the next one without
         // rebuilding the session.
-        ProviderContainer &container = ref.container();
         TranscriptionSettings settings{
             .language = [&container] { return container.read(sttLanguageProvider); },
             .aiToggles = [&container] { return container.read(aiTogglesProvider); },

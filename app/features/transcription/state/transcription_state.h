@@ -40,6 +40,9 @@ struct TranscriptionState
     std::optional<QString> appName{};
     // The recognition service failed and the delivered text was recognised on this machine instead.
     bool recognisedOffline = false;
+    // The engine of the current dictation shows its words only at the stop (a speech server that takes
+    // whole recordings): while recording, views say that it is listening instead of showing words.
+    bool wordsAtStopOnly = false;
 
     struct Changes
     {
@@ -61,6 +64,7 @@ struct TranscriptionState
         std::optional<QString> appName{};
         bool setAppName = false;
         std::optional<bool> recognisedOffline{};
+        std::optional<bool> wordsAtStopOnly{};
     };
 
     TranscriptionState copyWith(const Changes &changes) const
@@ -80,6 +84,7 @@ struct TranscriptionState
             changes.diff.value_or(diff),
             changes.setAppName ? changes.appName : appName,
             changes.recognisedOffline.value_or(recognisedOffline),
+            changes.wordsAtStopOnly.value_or(wordsAtStopOnly),
         };
     }
 

@@ -6,6 +6,8 @@ namespace orvane {
 
 namespace {
 
+const QString kListeningText = QStringLiteral("Listening... your words appear when you stop.");
+
 bool isOver(const TranscriptionState &state)
 {
     return state.status != AppStatus::recording && state.status != AppStatus::processing;
@@ -69,6 +71,9 @@ void DictationPanelPresenter::onStateChanged(const TranscriptionState &previous,
         send(overlay_->updateStatus(
                  recordingLine(next.activeDictationMode.value_or(DictationMode::aiEnhanced), next.appName)),
              QStringLiteral("show the overlay's status"));
+        // No words come until the stop with such an engine: the panel says it hears the user instead.
+        if (next.wordsAtStopOnly)
+            send(overlay_->updateText(kListeningText), QStringLiteral("show that it is listening"));
         return;
     }
     if (!panelShown_)

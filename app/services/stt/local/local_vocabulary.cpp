@@ -17,6 +17,10 @@ QStringList recognisedWords(const QString &term)
     return term.toLower().split(breaks, Qt::SkipEmptyParts);
 }
 
+// Joins a phrase's words into the one entry the decoder learns for it; the decoder's words hold no
+// underscore, so an entry of this form is always one of ours.
+const QLatin1Char kPhraseJoiner('_');
+
 } // namespace
 
 QStringList LocalVocabulary::install(const QStringList &terms, PocketSphinxDecoder &decoder)
@@ -38,31 +42,46 @@ bool LocalVocabulary::teach(const QString &term, PocketSphinxDecoder &decoder)
     const QStringList words = recognisedWords(term);
     if (words.isEmpty())
         return false;
-    // Every word is checked before any is added, so a half-pronounceable term leaves no trace.
+    // Every word is pronounced before any is added, so a half-pronounceable term leaves no trace.
+    QStringList phrasePhones;
     QList<std::pair<QString, QString>> toAdd;
     for (const QString &word : words) {
-        if (decoder.knows(word))
-            continue;
-        if (!pronouncer_)
-            pronouncer_.emplace();
-        const std::optional<QString> phones = pronouncer_->pronounce(word);
-        if (!phones)
-            return false;
-        toAdd.append({word, *phones});
+        std::optional<QString> phones = decoder.pronunciation(word);
+        if (!phones) {
+            if (!pronouncer_)
+                pronouncer_.emplace();
+            phones = pronouncer_->pronounce(word);
+            if (!phones)
+                return false;
+            toAdd.append({word, *phones});
+        }
+        phrasePhones << *phones;
     }
+    // A phrase is also one entry of its own: the decoder then weighs the whole phrase against other
+    // word sequences, instead of taking its first word and guessing the rest from the language model
+    // (which turned "Zyxqorp Labs" into "zyxqorp landis").
+    const QString phrase = words.join(kPhraseJoiner);
+    if (words.size() > 1 && !decoder.knows(phrase))
+        toAdd.append({phrase, phrasePhones.join(QLatin1Char(' '))});
     for (const auto &[word, phones] : toAdd) {
         if (!decoder.addWord(word, phones))
             return false;
     }
+    if (words.size() > 1)
+        addSpelling(phrase, term);
     const QString recognised = words.join(QLatin1Char(' '));
-    if (recognised != term) {
-        spellings_.append({recognised, term});
-        // Longer phrases first, so "visual studio code" wins over "visual studio".
-        std::stable_sort(spellings_.begin(), spellings_.end(), [](const Spelling &a, const Spelling &b) {
-            return a.recognised.size() > b.recognised.size();
-        });
-    }
+    if (recognised != term)
+        addSpelling(recognised, term);
     return true;
+}
+
+void LocalVocabulary::addSpelling(const QString &recognised, const QString &written)
+{
+    spellings_.append({recognised, written});
+    // Longer phrases first, so "visual studio code" wins over "visual studio".
+    std::stable_sort(spellings_.begin(), spellings_.end(), [](const Spelling &a, const Spelling &b) {
+        return a.recognised.size() > b.recognised.size();
+    });
 }
 
 QString LocalVocabulary::respell(const QString &text) const

@@ -14,8 +14,9 @@ namespace orvane {
 class PocketSphinxDecoder;
 
 // The user's custom vocabulary in the offline recognizer: words the decoder does not know yet are added
-// with a pronunciation, and recognised terms get back the user's own spelling ("kubernetes" becomes
-// "Kubernetes"). Lives on the recognizer's thread with the decoder.
+// with a pronunciation, a term of several words also as one phrase, and recognised terms get back the
+// user's own spelling and capitals ("kubernetes" becomes "Kubernetes"). Lives on the recognizer's thread
+// with the decoder.
 class LocalVocabulary final
 {
 public:
@@ -35,6 +36,7 @@ private:
     };
 
     bool teach(const QString &term, PocketSphinxDecoder &decoder);
+    void addSpelling(const QString &recognised, const QString &written);
 
     std::optional<LexiconPronouncer> pronouncer_;
     QSet<QString> seen_;

@@ -113,10 +113,17 @@ void PocketSphinxDecoder::endUtterance()
 
 bool PocketSphinxDecoder::knows(const QString &word) const
 {
+    return pronunciation(word).has_value();
+}
+
+std::optional<QString> PocketSphinxDecoder::pronunciation(const QString &word) const
+{
     char *phones = ps_lookup_word(decoder_.get(), word.toUtf8().constData());
-    const bool known = phones != nullptr;
+    if (!phones)
+        return std::nullopt;
+    const QString text = QString::fromUtf8(phones).trimmed();
     ckd_free(phones);
-    return known;
+    return text;
 }
 
 bool PocketSphinxDecoder::addWord(const QString &word, const QString &phones)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 struct ps_decoder_s;
@@ -45,6 +46,8 @@ public:
     bool inUtterance() const { return inUtterance_; }
 
     bool knows(const QString &word) const;
+    // The phones the dictionary holds for `word`, or nothing when it does not know the word.
+    std::optional<QString> pronunciation(const QString &word) const;
     // Adds `word` with `phones` (the model's phone names, space-separated); false when the decoder
     // refuses it.
     bool addWord(const QString &word, const QString &phones);

@@ -2,46 +2,21 @@
 
 #include "support/await_task.h"
 #include "support/recording_logger.h"
+#include "support/silent_bus.h"
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
 
-// The session bus of this program is one that accepts connections and never says a word: a keyring
-// that hangs (as a locked one does on its unlock prompt). Set before anything in the program talks to
-// D-Bus, which is why these cases have a program of their own.
-class SilentBus
-{
-public:
-    SilentBus()
-    {
-        path_ = folder_.filePath(QStringLiteral("bus"));
-        server_.listen(path_);
-        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
-            while (QLocalSocket *socket = server_.nextPendingConnection())
-                socket->setParent(&server_);
-        });
-        qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path_).toUtf8());
-    }
-
-private:
-    QTemporaryDir folder_;
-    QString path_;
-    QLocalServer server_;
-};
-
 TEST(SecureStoreUnavailableTest, AHangingKeyringIsGivenUpWithinTheBoundAndNothingIsWrittenElsewhere)
 {
-    SilentBus bus;
+    test::SilentBus bus;
     const QString home = QDir::homePath();
     auto logger = std::make_shared<test::RecordingLogger>();
     SecureStore store(QStringLiteral("OrvaneUnavailable"), logger, std::chrono::milliseconds(800));

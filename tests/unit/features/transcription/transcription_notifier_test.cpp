@@ -420,6 +420,34 @@ TEST_F(SessionTest, ThePanelFollowsTheStateThroughADictationAndAFailure)
                            "dismissOverlay"}));
 }
 
+TEST_F(SessionTest, AnEngineThatAnswersAtTheStopShowsListeningThenDeliversItsWords)
+{
+    stt->wordsWhileRecording = false;
+    stt->lateResults = {SttResult{.transcript = QStringLiteral("sent at the stop"), .isFinal = true}};
+    start(DictationMode::raw);
+    EXPECT_TRUE(state().wordsAtStopOnly);
+    const auto textsShown = [&] {
+        QStringList texts;
+        for (const auto &call : std::as_const(runner->calls)) {
+            if (call.method == QLatin1String("updateOverlayText"))
+                texts << call.arguments.toMap().value(QStringLiteral("text")).toString();
+        }
+        return texts;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !textsShown().isEmpty(); }));
+    EXPECT_EQ(textsShown(), QStringList{QStringLiteral("Listening... your words appear when you stop.")});
+
+    stop();
+    EXPECT_EQ(state().finalText, QStringLiteral("sent at the stop"));
+    EXPECT_TRUE(state().wasPasted);
+
+    // The next dictation on a streaming engine shows its words again.
+    stt->wordsWhileRecording = true;
+    start(DictationMode::raw);
+    EXPECT_FALSE(state().wordsAtStopOnly);
+    stop();
+}
+
 TEST_F(SessionTest, AsSessionControlsItReportsEachStatusChangeOnce)
 {
     SessionControls &controls = *container->read(transcriptionProvider);

@@ -132,6 +132,21 @@ TEST_F(LocalSttServiceTest, VocabularyTermsAreTaughtAndUnpronounceableOnesSkippe
     EXPECT_EQ(warnings.filter(QStringLiteral("\"C++\"")).size(), 1);
 }
 
+TEST_F(LocalSttServiceTest, AMultiWordDictionaryTermComesOutAsOnePhraseInTheUsersSpelling)
+{
+    // Without the phrase as a whole, this came out as "zyxqorp landis": the first word found but
+    // lower-cased and the second guessed from the language model.
+    const QByteArray audio = synthesiseSpeech(QStringLiteral("I work at Zyxqorp Labs."));
+    ASSERT_FALSE(audio.isEmpty());
+    make();
+    const StreamEvents events
+        = dictate(audio, QStringLiteral("en"), QStringList{QStringLiteral("Zyxqorp Labs")});
+
+    const QString text = events.withPrefix(QStringLiteral("final: ")).join(' ');
+    EXPECT_TRUE(text.contains(QStringLiteral("Zyxqorp Labs"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('_'))) << text.toStdString();
+}
+
 TEST_F(LocalSttServiceTest, AnotherLanguageIsWarnedAboutOnceAndTranscribedInEnglish)
 {
     make();

@@ -74,6 +74,8 @@ TEST_F(LocalVocabularyTest, TeachesNewWordsAndSkipsTermsThatCannotBePronounced)
     EXPECT_TRUE(decoder->knows(QStringLiteral("orvane")));
     EXPECT_TRUE(decoder->knows(QStringLiteral("zorblax")));
     EXPECT_TRUE(decoder->knows(QStringLiteral("quintar")));
+    // A term of several words is also learnt as one phrase.
+    EXPECT_TRUE(decoder->knows(QStringLiteral("zorblax_quintar")));
     // "GPT-4" was refused as a whole: its pronounceable part was not added either.
     EXPECT_FALSE(decoder->knows(QStringLiteral("gpt")));
 
@@ -84,7 +86,8 @@ TEST_F(LocalVocabularyTest, TeachesNewWordsAndSkipsTermsThatCannotBePronounced)
 TEST_F(LocalVocabularyTest, GivesRecognisedTermsTheUsersSpelling)
 {
     vocabulary.install({QStringLiteral("Kubernetes"), QStringLiteral("Visual Studio"),
-                        QStringLiteral("Visual Studio Code"), QStringLiteral("gRPC-web")},
+                        QStringLiteral("Visual Studio Code"), QStringLiteral("gRPC-web"),
+                        QStringLiteral("Zyxqorp Labs")},
                        *decoder);
     const std::pair<const char *, const char *> cases[] = {
         {"deploy it on kubernetes today", "deploy it on Kubernetes today"},
@@ -93,6 +96,8 @@ TEST_F(LocalVocabularyTest, GivesRecognisedTermsTheUsersSpelling)
         {"a visual aid", "a visual aid"}, // part of a phrase alone stays as recognised
         {"use grpc web here", "use gRPC-web here"},
         {"kubernetesx", "kubernetesx"}, // whole words only
+        {"call zyxqorp_labs now", "call Zyxqorp Labs now"}, // recognised as the one phrase entry
+        {"call zyxqorp labs now", "call Zyxqorp Labs now"}, // or word by word
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(vocabulary.respell(QString::fromUtf8(text)), QString::fromUtf8(expected)) << text;
