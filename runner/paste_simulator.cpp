@@ -75,6 +75,13 @@ QCoro::Task<> PasteSimulator::restore(std::optional<WindowInfo> target)
         co_return;
     }
     const QString name = target->displayName().isEmpty() ? QStringLiteral("?") : target->displayName();
+    // The panel never takes the focus, so the target usually still has it: with nothing to activate
+    // there is no focus change to wait out, and the settle would only delay the text.
+    const auto frontAtStart = windows_.activeWindow();
+    if (frontAtStart && frontAtStart->id == target->id) {
+        log(QStringLiteral("[Orvane] App still in front: %1 (pid: %2)").arg(name).arg(target->pid));
+        co_return;
+    }
     log(QStringLiteral("[Orvane] Restoring app: %1 (pid: %2)").arg(name).arg(target->pid));
     co_await input_.activate(target->id);
     for (int attempt = 1; attempt <= kRestoreAttempts; ++attempt) {

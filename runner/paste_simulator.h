@@ -31,6 +31,7 @@ public:
     static constexpr int kRestoreAttempts = 20;
     static constexpr std::chrono::milliseconds kRestorePollInterval{50};
     // After the window is back, give it time to take the keyboard focus before keys are sent to it.
+    // A target that never lost the active state is not activated and needs no settling.
     static constexpr std::chrono::milliseconds kRestoreSettle{200};
     // Keys still down (typically the hotkey just released) keep the keyboard grabbed by us, and held
     // modifiers would bend the chord; wait this long at most, checking this often, for them to go up.
@@ -52,7 +53,8 @@ public:
     std::optional<WindowInfo> captureFrontmostApp();
     const std::optional<WindowInfo> &previousApp() const { return previousApp_; }
 
-    // Brings the remembered application back to the front and lets it settle.
+    // Brings the remembered application back to the front and lets it settle; does nothing when its
+    // window is still the active one.
     QCoro::Task<> restorePreviousApp();
     // Sends the paste chord that the window with the focus accepts (see PasteChord); true only when the
     // target then fetched the selection from us, or, once a clipboard manager has taken the selection

@@ -163,8 +163,29 @@ TEST_F(PasteDesktopTest, TheCapturedTargetIsBroughtBackAndReceivesThePaste)
     EXPECT_TRUE(log->entries.contains(
         "INFO [Orvane] Paste delivered: PasteTarget fetched the clipboard after Ctrl+V"))
         << log->entries.join('\n').toStdString();
+    EXPECT_EQ(log->entries.filter("App restored after").size(), 1) << log->entries.join('\n').toStdString();
     // The dictated text stays on the clipboard.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Dictated into the right window");
+}
+
+// The usual dictation: the panel never took the focus, so the target is pasted into without an
+// activation and without the settle that follows one.
+TEST_F(PasteDesktopTest, ATargetThatKeptTheFocusIsPastedIntoWithoutBeingActivated)
+{
+    const WindowInfo target = launchTarget("target.txt");
+    call("captureFrontmostApp");
+    call("showOverlay");
+    ASSERT_TRUE(test::waitUntil([&] { return overlay->panel() && overlay->panel()->isVisible(); }));
+    call("dismissOverlay");
+
+    QGuiApplication::clipboard()->setText("Straight into the window in front");
+    EXPECT_EQ(call("restoreAndPaste"), QVariant(true));
+
+    EXPECT_TRUE(waitForText(outFile("target.txt"), "Straight into the window in front"));
+    EXPECT_TRUE(log->entries.contains(
+        QStringLiteral("INFO [Orvane] App still in front: PasteTarget (pid: %1)").arg(target.pid)))
+        << log->entries.join('\n').toStdString();
+    EXPECT_TRUE(log->entries.filter("Restoring app").isEmpty());
 }
 
 // Real terminals from Debian with their default bindings, each running a program that writes what it

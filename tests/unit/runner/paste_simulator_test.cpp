@@ -8,6 +8,7 @@
 #include "support/recording_logger.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,53 @@ TEST_F(PasteSimulatorTest, RestoreAndPasteWaitsForKeysUpReleasesModifiersAndConf
                   "INFO [Orvane] simulatePaste returned: true",
               }));
     EXPECT_EQ(paste.previousApp(), std::nullopt);
+}
+
+// The settle after an activation gives the window manager time to hand the focus over; a target that
+// kept the focus through the dictation (the panel never takes it) is pasted into at once.
+TEST_F(PasteSimulatorTest, OnlyARealActivationIsFollowedByTheSettle)
+{
+    struct Case
+    {
+        const char *what;
+        bool focusMovedAway;
+        QStringList restoreEffects;
+        QString restoreLine;
+        bool settles;
+    };
+    const QList<Case> cases{
+        {"the target kept the focus", false, {}, "INFO [Orvane] App still in front: kate (pid: 42)", false},
+        {"the user moved the focus",
+         true,
+         {"activate 7"},
+         "INFO [Orvane] App restored after 1 attempts (50ms)",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        windows.stacking = {kEditor, kBrowser};
+        windows.active = kEditor;
+        paste.captureFrontmostApp();
+        if (c.focusMovedAway)
+            windows.active = kBrowser;
+        effects.clear();
+        log->entries.clear();
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_TRUE(run(paste.restoreAndPaste()));
+        const auto took = std::chrono::milliseconds(elapsed.elapsed());
+
+        EXPECT_EQ(effects.filter("activate"), c.restoreEffects);
+        EXPECT_EQ(log->entries.value(c.focusMovedAway ? 1 : 0), c.restoreLine)
+            << log->entries.join('\n').toStdString();
+        EXPECT_EQ(log->entries.filter("Restoring app").size(), c.focusMovedAway ? 1 : 0);
+        EXPECT_TRUE(effects.contains("chord ctrl+v"));
+        if (c.settles)
+            EXPECT_GE(took, PasteSimulator::kRestorePollInterval + PasteSimulator::kRestoreSettle);
+        else
+            EXPECT_LT(took, PasteSimulator::kRestoreSettle);
+    }
 }
 
 // Only the target's own fetch confirms a paste. Beside a clipboard manager, which reads each new

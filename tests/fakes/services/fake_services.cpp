@@ -1,0 +1,28 @@
+#include "fakes/services/fake_services.h"
+
+namespace orvane::fakes {
+
+FakeServices::FakeServices(const QString &transcript)
+    : script_(recognition_, transcript)
+    , tokens_(worker_, recognition_)
+    , cleanup_(worker_)
+    , relay_(recognition_)
+{
+    recognition_.start();
+    worker_.start();
+    // Reports are accepted and dropped: they are the app's business, not this stand-in's.
+    worker_.respondWith(QStringLiteral("/errors"), ScriptedResponse::json("{}"));
+    relay_.setHttpPort(worker_.port());
+    relay_.start();
+}
+
+QList<QPair<QString, QString>> FakeServices::environment() const
+{
+    return {
+        {QStringLiteral("ORVANE_BACKEND_URL"), relay_.origin()},
+        {QStringLiteral("ORVANE_STT_URL"), recognition_.origin()},
+        {QStringLiteral("ORVANE_RELEASE_FEED_URL"), releases_.feedUrl()},
+    };
+}
+
+} // namespace orvane::fakes
