@@ -22,6 +22,9 @@ inline const Setting<bool> formatForContext{QStringLiteral("orvane_toggle_format
 inline const Setting<QString> customInstructions{QStringLiteral("orvane_customInstructions"), QString()};
 // The recognition language code, passed to the service as it is.
 inline const Setting<QString> language{QStringLiteral("orvane_language"), QStringLiteral("en")};
+// Whether a rewritten dictation's word difference is held in the panel before the paste.
+inline const Setting<bool> showChangesBeforePasting{QStringLiteral("orvane_show_changes_before_pasting"),
+                                                    true};
 
 // Whether the first-start flow has been finished; older versions stored it under the legacy key.
 inline const Setting<bool> onboardingComplete{QStringLiteral("orvane_onboarding_complete"), false};
