@@ -22,6 +22,9 @@ inline const Setting<bool> formatForContext{QStringLiteral("orvane_toggle_format
 inline const Setting<QString> customInstructions{QStringLiteral("orvane_customInstructions"), QString()};
 // The recognition language code, passed to the service as it is.
 inline const Setting<QString> language{QStringLiteral("orvane_language"), QStringLiteral("en")};
+// Whether a rewritten dictation's word difference is held in the panel before the paste.
+inline const Setting<bool> showChangesBeforePasting{QStringLiteral("orvane_show_changes_before_pasting"),
+                                                    true};
 
 // The recognition engine the user chose ("offline", "cloud", "server"); empty until they choose, when the
 // build's configuration decides. The speech server's address and model; its key and the cloud key are

@@ -20,7 +20,7 @@ public:
 
     virtual QCoro::Task<bool> hasPermission() = 0;
     virtual QCoro::Task<bool> isRecording() = 0;
-    // Throws when the sound system cannot be asked.
+    // The system's default input first. Throws when the sound system cannot be asked.
     virtual QCoro::Task<QList<MicDevice>> inputDevices() = 0;
     // Opens the input and starts capturing; chunks and capture errors arrive on the returned stream until
     // `stop`. Throws an AppError naming the device problem when the input cannot be opened.

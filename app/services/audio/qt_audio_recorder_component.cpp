@@ -72,9 +72,18 @@ QCoro::Task<bool> QtAudioRecorderComponent::isRecording()
 
 QCoro::Task<QList<MicDevice>> QtAudioRecorderComponent::inputDevices()
 {
+    // The system's default input leads the list: the settings window selects the first device, and the
+    // sound server's own order often starts with a monitor of an output, which records no voice. The
+    // default is found by id, since QAudioDevice::isDefault() is false for it on PulseAudio.
+    const QByteArray defaultId = QMediaDevices::defaultAudioInput().id();
     QList<MicDevice> devices;
-    for (const QAudioDevice &device : QMediaDevices::audioInputs())
-        devices.append({QString::fromUtf8(device.id()), device.description()});
+    for (const QAudioDevice &device : QMediaDevices::audioInputs()) {
+        const MicDevice mic{QString::fromUtf8(device.id()), device.description()};
+        if (device.id() == defaultId)
+            devices.prepend(mic);
+        else
+            devices.append(mic);
+    }
     co_return devices;
 }
 

@@ -120,6 +120,24 @@ QString AppLocalizationsEn::text(AppText key) const
         return QStringLiteral("This will permanently delete your account and all associated data. This "
                               "action cannot be undone.");
     case AppText::deleteAccountFailed: return QStringLiteral("Failed to delete account. Please try again.");
+    case AppText::settingNotSaved:
+        return QStringLiteral("This change could not be saved. It applies until Orvane closes.");
+    case AppText::showChangesBeforePasting: return QStringLiteral("Show changes before pasting");
+    case AppText::showChangesBeforePastingDescription:
+        return QStringLiteral("Hold the cleaned-up text's changes in the panel for 3 seconds, then paste");
+    case AppText::startAtLogin: return QStringLiteral("Start at Login");
+    case AppText::startAtLoginDescription:
+        return QStringLiteral("Start Orvane hidden, with its hotkeys, when you log in");
+    case AppText::autostartNotChanged:
+        return QStringLiteral(
+            "Starting at login could not be changed: the autostart folder is not writable.");
+    case AppText::signInUnavailable: return QStringLiteral("Sign-in is not available in this build.");
+    case AppText::modeLanguageModelNotConfigured:
+        return QStringLiteral("No language model is configured: text is pasted as spoken");
+    case AppText::modeStepAudio: return QStringLiteral("Audio");
+    case AppText::modeStepLanguageModel: return QStringLiteral("Language model");
+    case AppText::modeStepPaste: return QStringLiteral("Paste");
+    case AppText::startup: return QStringLiteral("Startup");
     case AppText::pushToTalkHotkey: return QStringLiteral("Push-to-talk hotkey");
     case AppText::pressAnyKey: return QStringLiteral("Press any key or key combination...");
     case AppText::notSet: return QStringLiteral("Not set");

@@ -98,6 +98,18 @@ enum class AppText {
     deleteAccountTitle,
     deleteAccountMessage,
     deleteAccountFailed,
+    settingNotSaved,
+    showChangesBeforePasting,
+    showChangesBeforePastingDescription,
+    startAtLogin,
+    startAtLoginDescription,
+    autostartNotChanged,
+    signInUnavailable,
+    modeLanguageModelNotConfigured,
+    modeStepAudio,
+    modeStepLanguageModel,
+    modeStepPaste,
+    startup,
 
     // Hotkey recorder
     pushToTalkHotkey,

@@ -17,6 +17,7 @@ void SettingsPersistence::load()
     AiToggles toggles = kDefaultAiToggles;
     QString instructions;
     QString language = settings::language.defaultValue;
+    bool showChanges = settings::showChangesBeforePasting.defaultValue;
     try {
         const auto store = container_.read(preferenceStoreProvider);
         toggles = {
@@ -27,6 +28,7 @@ void SettingsPersistence::load()
         };
         instructions = store->value(settings::customInstructions);
         language = store->value(settings::language);
+        showChanges = store->value(settings::showChangesBeforePasting);
     } catch (...) {
         // Start with the defaults rather than not at all; the stored values stay untouched until the
         // user changes a setting.
@@ -36,12 +38,14 @@ void SettingsPersistence::load()
         container_.set(aiTogglesProvider, kDefaultAiToggles);
         container_.set(customInstructionsProvider, settings::customInstructions.defaultValue);
         container_.set(sttLanguageProvider, settings::language.defaultValue);
+        container_.set(showChangesBeforePastingProvider, settings::showChangesBeforePasting.defaultValue);
         return;
     }
     container_.set(aiTogglesProvider, toggles);
     if (!instructions.isEmpty())
         container_.set(customInstructionsProvider, instructions);
     container_.set(sttLanguageProvider, language);
+    container_.set(showChangesBeforePastingProvider, showChanges);
 }
 
 void SettingsPersistence::saveToggles(const AiToggles &toggles)
@@ -61,6 +65,11 @@ void SettingsPersistence::saveCustomInstructions(const QString &text)
 void SettingsPersistence::saveLanguage(const QString &code)
 {
     container_.read(preferenceStoreProvider)->setValue(settings::language, code);
+}
+
+void SettingsPersistence::saveShowChangesBeforePasting(bool on)
+{
+    container_.read(preferenceStoreProvider)->setValue(settings::showChangesBeforePasting, on);
 }
 
 } // namespace orvane

@@ -16,14 +16,15 @@ class SettingsPersistence
 public:
     explicit SettingsPersistence(ProviderContainer &container);
 
-    // Fills aiTogglesProvider, customInstructionsProvider and sttLanguageProvider from storage; an absent
-    // key keeps its default. Never throws: when anything fails the three cells get their defaults and a
-    // warning is logged.
+    // Fills aiTogglesProvider, customInstructionsProvider, sttLanguageProvider and
+    // showChangesBeforePastingProvider from storage; an absent key keeps its default. Never throws: when
+    // anything fails the cells get their defaults and a warning is logged.
     void load();
     // Writes the four switches, in the order removeFillers, fixGrammar, restructure, formatForContext.
     void saveToggles(const AiToggles &toggles);
     void saveCustomInstructions(const QString &text);
     void saveLanguage(const QString &code);
+    void saveShowChangesBeforePasting(bool on);
 
 private:
     ProviderContainer &container_;

@@ -84,6 +84,11 @@ QCoro::Task<QString> TextRefiner::polish(const Request &request, QString working
 
 QCoro::Task<> TextRefiner::showDifference(QString before, QString after, ProcessingStep step)
 {
+    const bool hold = !settings_.showChangesBeforePasting || settings_.showChangesBeforePasting();
+    if (!hold) {
+        reportStep_(step, {});
+        co_return;
+    }
     reportStep_(step, computeWordDiff(before, after));
     co_await sleep_(kDiffHold);
 }

@@ -22,7 +22,7 @@ namespace orvane {
 // Turns a dictation's recognised words into the text to deliver: snippets expanded, then, in AI Enhanced
 // mode, either applied as an editing command to the previous dictation's text or cleaned up by the
 // language model. A changed text is reported as a word difference and held for a few seconds first, so
-// the user can read it.
+// the user can read it, unless the user asked for the paste at once.
 class TextRefiner
 {
 public:
@@ -58,7 +58,8 @@ public:
 private:
     QCoro::Task<QString> applyCommand(const Request &request);
     QCoro::Task<QString> polish(const Request &request, QString workingText, AiToggles toggles);
-    // Reports `step` with the difference from `before` to `after`, and leaves it up for kDiffHold.
+    // Reports `step` with the difference from `before` to `after`, and leaves it up for kDiffHold; when
+    // the user turned that off, reports the step alone and goes on at once.
     QCoro::Task<> showDifference(QString before, QString after, ProcessingStep step);
 
     StepReporter reportStep_;

@@ -47,6 +47,8 @@ const NotifierProvider<TranscriptionNotifier> transcriptionProvider{
             .customVocabulary = [&container] { return *container.read(customVocabularyProvider); },
             .snippets = [&container] { return *container.read(snippetListProvider); },
             .microphoneId = [&container] { return container.read(selectedMicIdProvider); },
+            .showChangesBeforePasting
+            = [&container] { return container.read(showChangesBeforePastingProvider); },
         };
         std::shared_ptr<AppLogger> logger = collaborators.logger;
         auto notifier = std::make_shared<TranscriptionNotifier>(

@@ -23,6 +23,9 @@ struct TranscriptionSettings
     std::function<QList<Snippet>()> snippets{};
     // Absent: the system's default input.
     std::function<std::optional<QString>()> microphoneId{};
+    // Whether a rewritten text's word difference is held in the panel before the paste; when off it is
+    // pasted at once and the difference stays for the main window's result card. Unset reads as on.
+    std::function<bool()> showChangesBeforePasting{};
 };
 
 } // namespace orvane

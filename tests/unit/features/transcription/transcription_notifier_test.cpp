@@ -237,6 +237,31 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefineTableTest,
                              return name;
                          });
 
+// "Show changes before pasting": on, the rewritten text's difference is held in the panel before the
+// paste; off, the paste is at once and the difference is left for the main window's result card. The
+// switch is read at each dictation, so a change applies to the next one.
+TEST_F(SessionTest, TheDifferenceIsHeldBeforeThePasteOnlyWhileTheUserWantsIt)
+{
+    llm->polishWith = [](const QString &text) {
+        return text == QStringLiteral("um send it") ? QStringLiteral("Send it.") : text;
+    };
+    for (const bool show : {false, true, false}) {
+        SCOPED_TRACE(show ? "shown" : "pasted at once");
+        container->set(showChangesBeforePastingProvider, show);
+        sleep.requested.clear();
+        runner->calls.clear();
+
+        dictate(QStringLiteral("um send it"));
+
+        EXPECT_EQ(runner->pastedTexts.last(), QStringLiteral("Send it."));
+        EXPECT_EQ(sleep.requested.contains(3000ms), show);
+        EXPECT_EQ(runner->methods().contains(QStringLiteral("showOverlayDiff")), show);
+        // The result card's comparison is there either way.
+        EXPECT_TRUE(state().wasAiCleaned);
+        EXPECT_EQ(state().rawText, QStringLiteral("um send it"));
+    }
+}
+
 TEST_F(SessionTest, CommandsChainOnTheirOwnResultsAndUseTheWordsAsSpoken)
 {
     setToggles(kAllOff);

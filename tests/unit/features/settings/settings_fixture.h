@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/channels/binary_messenger_provider.h"
+#include "core/platform/platform_components_provider.h"
+#include "core/services/session_controls.h"
+#include "fakes/recording_session_controls.h"
+#include "features/settings/state/settings_providers.h"
+#include "services/autostart/autostart_provider.h"
+#include "unit/features/store_test_fixture.h"
+#include "unit/services/hotkey/fake_global_hotkey_component.h"
+
+#include <QCoroTask>
+
+#include <stdexcept>
+
+namespace orvane::test {
+
+// The settings notifier in a container of its own over a real preference file, the real hotkey notifier
+// on a fake system-hotkey component, presets from the real store, and microphones the test lists.
+class SettingsFixture : public StoreTestFixture
+{
+protected:
+    SettingsFixture()
+    {
+        std::vector<ProviderOverride> all = overrides();
+        all.push_back(binaryMessengerProvider.overrideWithValue(messengers.first));
+        all.push_back(sessionControlsProvider.overrideWithValue(session));
+        all.push_back(
+            micListerProvider.overrideWithValue(std::make_shared<MicLister>([this] { return listMics(); })));
+        all.push_back(autostartEntryProvider.overrideWithValue(std::make_shared<AutostartEntry>(
+            dir_.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/orvane"))));
+        container = std::make_unique<ProviderContainer>(std::move(all));
+        container->set(platformComponentsProvider, PlatformComponents{.globalHotkeys = &hotkeys});
+    }
+
+    ~SettingsFixture() override { container->dispose(); }
+
+    // Loads the stored settings into the cells, as the start-up does, then makes the notifier.
+    std::shared_ptr<SettingsNotifier> startSettings()
+    {
+        container->read(settingsPersistenceProvider)->load();
+        return container->read(settingsProvider);
+    }
+
+    QCoro::Task<QList<MicDevice>> listMics()
+    {
+        ++micListings;
+        if (micsFail)
+            throw std::runtime_error("the sound server went away");
+        co_return QList<MicDevice>(mics); // a copy: QCoro moves from a named member
+    }
+
+    QList<MicDevice> mics{{QStringLiteral("pipemic"), QStringLiteral("Virtual microphone")},
+                          {QStringLiteral("usb-headset"), QStringLiteral("USB Headset")}};
+    bool micsFail = false;
+    int micListings = 0;
+    FakeGlobalHotkeyComponent hotkeys;
+    std::pair<std::shared_ptr<BinaryMessenger>, std::shared_ptr<BinaryMessenger>> messengers
+        = BinaryMessenger::createPair();
+    std::shared_ptr<RecordingSessionControls> session = std::make_shared<RecordingSessionControls>();
+    std::unique_ptr<ProviderContainer> container;
+};
+
+} // namespace orvane::test
