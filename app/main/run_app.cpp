@@ -8,51 +8,15 @@
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
 #include "main/app_bindings.h"
+#include "main/app_pages_factory.h"
 #include "main/app_startup.h"
 #include "main/command_line_actions.h"
 #include "main/orvane_app.h"
-#include "services/hotkey/hotkey_providers.h"
-#include "ui/controls/text_label.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
 
 namespace orvane {
-
-namespace {
-
-// The main screen until the dictation screen takes its place: the app's name and how to dictate with
-// the raw dictation hotkey, kept current.
-OrvaneApp::ScreenFactory mainScreenFactory(ProviderContainer &container)
-{
-    return [&container]() -> QWidget * {
-        auto *page = new QWidget;
-        page->setObjectName(QStringLiteral("mainScreen"));
-        auto *layout = new QVBoxLayout(page);
-        layout->addStretch(1);
-        auto *title = new TextLabel(appText(AppText::appTitle), TextStyle::headlineLarge);
-        title->setAlignment(Qt::AlignCenter);
-        layout->addWidget(title);
-        auto *hint
-            = new TextLabel(QString(), TextStyle::bodyLarge, AppTheme::onSurface, AppTheme::mutedTextOpacity);
-        hint->setAlignment(Qt::AlignCenter);
-        layout->addWidget(hint);
-        layout->addStretch(1);
-        const auto hotkeys = container.read(hotkeyProvider);
-        const auto showHint = [hint, hotkeys] {
-            const auto combo = hotkeys->state().comboFor(DictationMode::raw);
-            hint->setText(AppLocalizations::of().hotkeyHint(combo ? combo->displayName()
-                                                                  : appText(AppText::defaultRawHotkey)));
-        };
-        hotkeys->onStateChanged(hint, [showHint](const HotkeyState &, const HotkeyState &) { showHint(); });
-        showHint();
-        return page;
-    };
-}
-
-} // namespace
 
 OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &components, AppStartup &startup,
                     bool hidden)
@@ -67,7 +31,8 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
     AppTheme::apply(*qApp, *container.read(loggerProvider));
     container.set(platformComponentsProvider, components);
     components.windowManager->setPreventClose(true);
-    auto *root = new OrvaneApp(container, mainScreenFactory(container));
+    auto *root = new OrvaneApp(container,
+                               [&container] { return createMainScreen(container, makeAppPages(container)); });
     components.windowManager->setRootView(root);
     if (!hidden)
         components.windowManager->show();
