@@ -297,7 +297,7 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::fieldTooLong: return QStringLiteral("This is too long.");
     case AppText::fieldHasControlCharacters:
         return QStringLiteral("This contains characters that are not allowed.");
-    case AppText::settingNotSaved: return QStringLiteral("The setting could not be saved. Please try again.");
+    case AppText::engineSettingNotSaved: return QStringLiteral("The setting could not be saved. Please try again.");
     case AppText::languageModelSection: return QStringLiteral("Language model");
     case AppText::gatewayAddressLabel: return QStringLiteral("Gateway address");
     case AppText::gatewayAddressHint:

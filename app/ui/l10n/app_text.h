@@ -231,7 +231,7 @@ enum class AppText {
     modelRequired,
     fieldTooLong,
     fieldHasControlCharacters,
-    settingNotSaved,
+    engineSettingNotSaved,
     languageModelSection,
     gatewayAddressLabel,
     gatewayAddressHint,

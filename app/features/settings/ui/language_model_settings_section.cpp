@@ -58,7 +58,7 @@ LanguageModelSettingsSection::LanguageModelSettingsSection(ProviderContainer &co
     keysNote_ = new TextLabel(text(AppText::keysCannotBeStored), TextStyle::bodySmall, AppTheme::processing);
     keysNote_->setWordWrap(true);
     layout->addWidget(keysNote_);
-    saveFailed_ = new TextLabel(text(AppText::settingNotSaved), TextStyle::bodySmall, AppTheme::error);
+    saveFailed_ = new TextLabel(text(AppText::engineSettingNotSaved), TextStyle::bodySmall, AppTheme::error);
     layout->addWidget(saveFailed_);
 
     address_

@@ -86,7 +86,7 @@ RecognitionSettingsSection::RecognitionSettingsSection(ProviderContainer &contai
     keysNote_->setText(text(AppText::keysCannotBeStored));
     layout->addWidget(keysNote_);
     saveFailed_ = note(AppTheme::error, 1.0);
-    saveFailed_->setText(text(AppText::settingNotSaved));
+    saveFailed_->setText(text(AppText::engineSettingNotSaved));
     layout->addWidget(saveFailed_);
 
     cloudPanel_ = buildCloudPanel();
