@@ -140,7 +140,9 @@ void FloatingBar::setMode(std::optional<DictationMode> mode)
 
 void FloatingBar::setLiveText(const QString &text)
 {
-    liveLine_ = text.simplified();
+    // Only the end can show: a character is wider than a pixel, so the last kLiveTextWidth of them fill
+    // the strip, and a long dictation costs no more than a short one.
+    liveLine_ = text.right(kLiveTextWidth).simplified();
     separator_->setVisible(!liveLine_.isEmpty());
     liveText_->setVisible(!liveLine_.isEmpty());
     fitLiveText();

@@ -158,7 +158,8 @@ void TranscriptionScreen::onSessionChanged(const TranscriptionState &previous, c
 void TranscriptionScreen::render(const TranscriptionState &state)
 {
     const AppStatus status = state.status;
-    badge_->setStatus(status);
+    if (badge_->status() != status)
+        badge_->setStatus(status);
     bar_->setContent({.status = status,
                       .mode = state.activeDictationMode,
                       .successMessage
