@@ -14,3 +14,4 @@ test:
 	cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANE_WERROR=ON -DORVANE_SANITIZERS=ON
 	cmake --build build/test -j $(JOBS)
 	scripts/with-test-env ctest --test-dir build/test --output-on-failure -j $(JOBS)
+	scripts/run-fuzzers 30
