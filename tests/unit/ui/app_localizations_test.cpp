@@ -66,12 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
             "fnConflict", [] { return l10n().fnKeyConflictMessage("Show Emoji & Symbols"); },
             "Your Fn key is currently set to \"Show Emoji & Symbols\" in macOS. Orvane will override "
             "this while running. Would you like to change the system setting to \"Do Nothing\" to "
-            "avoid conflicts?"}),
+            "avoid conflicts?"},
+        PlaceholderCase{"engineInUse", [] { return l10n().engineInUse("Offline (PocketSphinx, English)"); },
+                        "In use now: Offline (PocketSphinx, English)"}),
     [](const testing::TestParamInfo<PlaceholderCase> &info) { return info.param.name; });
 
 TEST(AppLocalizations, EveryFixedTextIsWrittenOutWithoutStrayBlanks)
 {
-    for (int key = 0; key <= static_cast<int>(AppText::continueWithoutAccount); ++key) {
+    for (int key = 0; key <= static_cast<int>(AppText::environmentOverridesLanguageModel); ++key) {
         const QString text = l10n().text(static_cast<AppText>(key));
         EXPECT_FALSE(text.isEmpty()) << "key " << key;
         EXPECT_EQ(text, text.trimmed()) << "key " << key;
