@@ -5,6 +5,7 @@
 #include "launch/launch_preflight.h"
 #include "main_window.h"
 #include "platform/linux/dbus_file_revealer.h"
+#include "platform/linux/evdev_physical_key_map.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"
@@ -29,11 +30,13 @@ int main(int argc, char **argv)
     const orvane::DesktopIntegration desktop(runnerMessenger);
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
+    const orvane::EvdevPhysicalKeyMap physicalKeys;
     return orvane::runApp(application,
                           {.windowManager = &window,
                            .messenger = appMessenger,
                            .globalHotkeys = desktop.globalHotkeys(),
                            .commandLineInbox = &instance,
-                           .fileRevealer = &fileRevealer},
+                           .fileRevealer = &fileRevealer,
+                           .physicalKeys = &physicalKeys},
                           decision.launch);
 }

@@ -8,6 +8,7 @@ class BinaryMessenger;
 class CommandLineInbox;
 class FileRevealer;
 class GlobalHotkeyComponent;
+class PhysicalKeyMap;
 class WindowManager;
 
 // What the runner hands the app at start: its implementations of the OS-specific components and its
@@ -22,6 +23,8 @@ struct PlatformComponents
     CommandLineInbox *commandLineInbox = nullptr;
     // Null where there is no file manager to show a file in.
     FileRevealer *fileRevealer = nullptr;
+    // Null where key events carry no code the runner can name (the hotkey recorder then refuses keys).
+    const PhysicalKeyMap *physicalKeys = nullptr;
 };
 
 } // namespace orvane

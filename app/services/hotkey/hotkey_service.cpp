@@ -25,20 +25,24 @@ QCoro::Task<bool> HotkeyService::registerHotkey(HotkeyCombo combo, Callback onPr
     if (const auto found = hotkeys_.find(slotId); found != hotkeys_.end()) {
         old = found->second;
         hotkeys_.erase(found);
-        component_->unregisterHotkey(old->id);
+        release(*old);
     }
 
     const HotkeyDefinition definition = combo.definition();
     writeDebugConsoleLine(
         QStringLiteral("HotkeyService.register: slotId=%1, key=0x%2, meta=%3, ctrl=%4, alt=%5, "
                        "shift=%6")
-            .arg(slotId, QString::number(combo.usbHidUsage, 16), boolText(combo.meta), boolText(combo.control),
-                 boolText(combo.alt), boolText(combo.shift)));
+            .arg(slotId, QString::number(combo.usbHidUsage, 16), boolText(combo.meta),
+                 boolText(combo.control), boolText(combo.alt), boolText(combo.shift)));
     const auto registration = create(definition, onPressed, onReleased);
     writeDebugConsoleLine(QStringLiteral("HotkeyService.register: ")
                           + (registration.id ? QStringLiteral("success") : QStringLiteral("null (failed)")));
     if (registration.id) {
-        hotkeys_[slotId] = {*registration.id, definition, std::move(onPressed), std::move(onReleased)};
+        RegisteredHotKey &added = hotkeys_[slotId];
+        added = {registration.id, definition, std::move(onPressed), std::move(onReleased)};
+        // The desktop said yes; the grab waits for the end of the suspension.
+        if (isSuspended())
+            release(added);
         co_return true;
     }
     lastFailure_ = registration.failure;
@@ -62,9 +66,42 @@ GlobalHotkeyComponent::Registration HotkeyService::create(const HotkeyDefinition
 
 void HotkeyService::restoreOldHotKey(const QString &slotId, const RegisteredHotKey &old)
 {
+    if (isSuspended()) {
+        hotkeys_[slotId] = old;
+        return;
+    }
     const auto restored = create(old.definition, old.onPressed, old.onReleased);
     if (restored.id)
-        hotkeys_[slotId] = {*restored.id, old.definition, old.onPressed, old.onReleased};
+        hotkeys_[slotId] = {restored.id, old.definition, old.onPressed, old.onReleased};
+}
+
+void HotkeyService::release(RegisteredHotKey &hotkey)
+{
+    if (const auto id = std::exchange(hotkey.id, std::nullopt))
+        component_->unregisterHotkey(*id);
+}
+
+void HotkeyService::suspend()
+{
+    if (suspensions_++ > 0)
+        return;
+    for (auto &[slotId, hotkey] : hotkeys_)
+        release(hotkey);
+}
+
+void HotkeyService::resume()
+{
+    if (suspensions_ == 0 || --suspensions_ > 0)
+        return;
+    for (auto &[slotId, hotkey] : hotkeys_) {
+        const auto registration = create(hotkey.definition, hotkey.onPressed, hotkey.onReleased);
+        hotkey.id = registration.id;
+        if (!registration.id) {
+            lastFailure_ = registration.failure;
+            writeDebugConsoleLine(QStringLiteral("HotkeyService.resume: slotId=") + slotId
+                                  + QStringLiteral(" could not be had back: ") + registration.failure);
+        }
+    }
 }
 
 QCoro::Task<> HotkeyService::unregister(QString slotId)
@@ -72,15 +109,15 @@ QCoro::Task<> HotkeyService::unregister(QString slotId)
     const auto found = hotkeys_.find(slotId);
     if (found == hotkeys_.end())
         co_return;
-    const auto id = found->second.id;
+    RegisteredHotKey removed = found->second;
     hotkeys_.erase(found);
-    component_->unregisterHotkey(id);
+    release(removed);
 }
 
 void HotkeyService::unregisterAll()
 {
-    for (const auto &[slotId, hotkey] : std::exchange(hotkeys_, {}))
-        component_->unregisterHotkey(hotkey.id);
+    for (auto &[slotId, hotkey] : std::exchange(hotkeys_, {}))
+        release(hotkey);
 }
 
 } // namespace orvane

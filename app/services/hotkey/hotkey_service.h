@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace orvane {
 
@@ -31,13 +32,21 @@ public:
     void unregisterAll();
     void dispose() { unregisterAll(); }
 
+    // Gives every combination back to the desktop until as many resume() calls have followed, so that
+    // a hotkey recorder sees the keys the user presses (a grab would take them first) and no hotkey
+    // fires meanwhile. Slots registered while suspended are checked with the desktop, then held back too.
+    void suspend();
+    void resume();
+    bool isSuspended() const { return suspensions_ > 0; }
+
     // Why the latest failed registration failed, in words for a log line.
     const QString &lastFailure() const { return lastFailure_; }
 
 private:
     struct RegisteredHotKey
     {
-        GlobalHotkeyComponent::HotkeyId id = 0;
+        // None while suspended, or when the combination could not be had back after a suspension.
+        std::optional<GlobalHotkeyComponent::HotkeyId> id{};
         HotkeyDefinition definition{};
         Callback onPressed{};
         Callback onReleased{};
@@ -46,10 +55,12 @@ private:
     GlobalHotkeyComponent::Registration create(const HotkeyDefinition &definition, const Callback &onPressed,
                                                const Callback &onReleased);
     void restoreOldHotKey(const QString &slotId, const RegisteredHotKey &old);
+    void release(RegisteredHotKey &hotkey);
 
     GlobalHotkeyComponent *component_;
     std::map<QString, RegisteredHotKey> hotkeys_;
     QString lastFailure_;
+    int suspensions_ = 0;
 };
 
 } // namespace orvane

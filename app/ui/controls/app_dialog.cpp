@@ -80,9 +80,10 @@ AppDialog::AppDialog(QWidget *parent, Options options)
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     if (options.type != AppDialogType::info) {
-        auto *cancel = new AppButton({.label = QStringLiteral("Cancel"),
-                                      .variant = AppButtonVariant::text,
-                                      .size = AppButtonSize::small});
+        auto *cancel = new AppButton(
+            {.label = options.cancelLabel.isEmpty() ? QStringLiteral("Cancel") : options.cancelLabel,
+             .variant = AppButtonVariant::text,
+             .size = AppButtonSize::small});
         connect(cancel, &QPushButton::clicked, this, [this] { answer(false); });
         buttons->addWidget(cancel);
     }

@@ -27,6 +27,8 @@ public:
         QWidget *content = nullptr;
         // "OK" for info and "Confirm" otherwise when empty.
         QString confirmLabel{};
+        // "Cancel" when empty; the button answers false.
+        QString cancelLabel{};
     };
 
     // Opens the dialog over `parent` and completes with true when confirmed, false when cancelled

@@ -135,6 +135,11 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::fnKeyInUse: return QStringLiteral("Fn key is in use");
     case AppText::keepCurrentSetting: return QStringLiteral("Keep current setting");
     case AppText::changeToDoNothing: return QStringLiteral("Change to Do Nothing");
+    case AppText::modifiersAloneRefused:
+        return QStringLiteral("Modifier keys alone can't be a hotkey: hold them and press another key.");
+    case AppText::screenSwitchRefused:
+        return QStringLiteral("Ctrl+Alt+F1 to F12 switch screens on Linux, so they can't be a hotkey.");
+    case AppText::unknownKeyRefused: return QStringLiteral("This key can't be used as a hotkey.");
     case AppText::addSnippet: return QStringLiteral("Add Snippet");
     case AppText::editSnippet: return QStringLiteral("Edit Snippet");
     case AppText::snippetsInfo:

@@ -114,6 +114,9 @@ enum class AppText {
     fnKeyInUse,
     keepCurrentSetting,
     changeToDoNothing,
+    modifiersAloneRefused,
+    screenSwitchRefused,
+    unknownKeyRefused,
 
     // Library screens
     addSnippet,

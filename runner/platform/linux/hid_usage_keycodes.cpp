@@ -34,6 +34,11 @@ constexpr std::array<quint16, 0x74> kKeyboardUsages{
 };
 // clang-format on
 
+// The modifier keys, usages 0x700E0 to 0x700E7 in this order.
+constexpr std::array<quint16, 8> kModifierKeys{KEY_LEFTCTRL,  KEY_LEFTSHIFT,  KEY_LEFTALT,  KEY_LEFTMETA,
+                                               KEY_RIGHTCTRL, KEY_RIGHTSHIFT, KEY_RIGHTALT, KEY_RIGHTMETA};
+constexpr quint32 kFirstModifierUsage = 0x700E0;
+
 } // namespace
 
 std::optional<quint16> evdevCodeForHidUsage(quint32 usage)
@@ -42,6 +47,21 @@ std::optional<quint16> evdevCodeForHidUsage(quint32 usage)
         return std::nullopt;
     const quint16 code = kKeyboardUsages[usage - kKeyboardPage];
     return code == 0 ? std::nullopt : std::optional(code);
+}
+
+std::optional<quint32> hidUsageForEvdevCode(quint16 code)
+{
+    if (code == 0)
+        return std::nullopt;
+    for (quint32 id = 0; id < kKeyboardUsages.size(); ++id) {
+        if (kKeyboardUsages[id] == code)
+            return kKeyboardPage + id;
+    }
+    for (quint32 index = 0; index < kModifierKeys.size(); ++index) {
+        if (kModifierKeys[index] == code)
+            return kFirstModifierUsage + index;
+    }
+    return std::nullopt;
 }
 
 } // namespace orvane

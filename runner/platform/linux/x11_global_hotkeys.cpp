@@ -12,8 +12,6 @@ namespace orvane {
 
 namespace {
 
-// X keycodes are evdev codes moved up by 8 (the evdev keycode set every current X server uses).
-constexpr int kEvdevToXKeycode = 8;
 constexpr uint8_t kBadAccess = 10;
 // The eight modifier bits of an event's state; the rest are pointer buttons.
 constexpr quint16 kModifierBits = 0xff;
