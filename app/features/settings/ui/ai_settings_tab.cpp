@@ -7,12 +7,12 @@
 #include "services/llm/no_op_llm_service.h"
 #include "services/stt/stt_service_provider.h"
 #include "ui/controls/app_card.h"
+#include "ui/controls/app_divider.h"
 #include "ui/controls/app_text_field.h"
 #include "ui/controls/app_toggle.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/theme/app_theme.h"
 
-#include <QFrame>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -38,16 +38,6 @@ const CleanupSwitch kCleanupSwitches[] = {
     {AppText::formatForContext, AppText::formatForContextDescription, &AiToggles::formatForContext,
      &AiToggles::Changes::formatForContext},
 };
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("background: %1; border: none;").arg(AppTheme::css(AppTheme::onSurface, 0.12)));
-    return line;
-}
 
 // The no-op service stands in when neither a backend nor a gateway key is configured.
 bool languageModelConfigured(ProviderContainer &container)
@@ -102,7 +92,7 @@ QWidget *AiSettingsTab::buildControls(ProviderContainer &container)
     }
 
     column->addSpacing(8);
-    column->addWidget(divider());
+    column->addWidget(new AppDivider);
     column->addSpacing(8);
     showChanges_ = addSwitch(AppText::showChangesBeforePasting, AppText::showChangesBeforePastingDescription);
     connect(showChanges_, &AppToggle::changed, this,

@@ -1,11 +1,16 @@
 #include "features/settings/ui/general_settings_tab.h"
 
 #include "core/providers/core_providers.h"
+#include "core/utils/detach.h"
+#include "features/hotkeys/ui/hotkey_recorder.h"
 #include "features/settings/data/recognition_language.h"
 #include "features/settings/state/settings_providers.h"
 #include "features/settings/ui/microphone_card.h"
+#include "features/settings/ui/mode_hotkey_row.h"
 #include "services/autostart/autostart_provider.h"
+#include "services/hotkey/hotkey_providers.h"
 #include "ui/controls/app_card.h"
+#include "ui/controls/app_divider.h"
 #include "ui/controls/app_drop_down.h"
 #include "ui/controls/app_snackbar.h"
 #include "ui/controls/app_toggle.h"
@@ -25,7 +30,9 @@ GeneralSettingsTab::GeneralSettingsTab(ProviderContainer &container, const AppPa
     , settings_(container.read(settingsProvider))
     , autostart_(container.read(autostartEntryProvider))
     , logger_(container.read(loggerProvider))
+    , hotkeys_(container.read(hotkeyProvider))
 {
+    addSection(appText(AppText::hotkeys), buildHotkeys(container));
     addSection(appText(AppText::customDictionary),
                buildPageLink(AppIcon::book, AppText::customDictionary, AppText::customDictionaryDescription,
                              pages.dictionary));
@@ -46,6 +53,35 @@ GeneralSettingsTab::GeneralSettingsTab(ProviderContainer &container, const AppPa
     });
     showState(settings_->state());
     microphone_->showState(settings_->state());
+}
+
+QWidget *GeneralSettingsTab::buildHotkeys(ProviderContainer &container)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const DictationMode mode : kAllDictationModes) {
+        if (mode != kAllDictationModes.front())
+            column->addWidget(new AppDivider);
+        auto *row = new ModeHotkeyRow(container, mode);
+        connect(row->recorder(), &HotkeyRecorder::comboRecorded, this, [this, mode](HotkeyCombo combo) {
+            detach(settings_->setHotkey(combo, mode), logger_, QStringLiteral("set a hotkey"));
+        });
+        column->addWidget(row);
+    }
+    // A combination the desktop refused is named here; the previous one stays in force.
+    hotkeyError_ = new TextLabel(QString(), TextStyle::bodySmall, AppTheme::error);
+    hotkeyError_->setWordWrap(true);
+    column->addWidget(hotkeyError_);
+    const auto showError = [this](const HotkeyState &state) {
+        hotkeyError_->setText(state.error.value_or(QString()));
+        hotkeyError_->setVisible(state.error.has_value());
+    };
+    hotkeys_->onStateChanged(this,
+                             [showError](const HotkeyState &, const HotkeyState &next) { showError(next); });
+    showError(hotkeys_->state());
+    return new AppCard(content);
 }
 
 QWidget *GeneralSettingsTab::buildPageLink(AppIcon icon, AppText title, AppText description,

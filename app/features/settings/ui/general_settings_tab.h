@@ -14,13 +14,15 @@ namespace orvane {
 
 class AppLogger;
 class AppToggle;
+class HotkeyNotifier;
+class TextLabel;
 class AutostartEntry;
 class MicrophoneCard;
 class SettingsNotifier;
 struct SettingsState;
 
-// The settings page's "General" tab: the custom dictionary and snippets pages, the recognition
-// language, the microphone, and starting at login.
+// The settings page's "General" tab: each mode's hotkey, the custom dictionary and snippets pages, the
+// recognition language, the microphone, and starting at login.
 class GeneralSettingsTab final : public SettingsTabPage
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
     GeneralSettingsTab(ProviderContainer &container, const AppPages &pages, QWidget *parent = nullptr);
 
 private:
+    QWidget *buildHotkeys(ProviderContainer &container);
     QWidget *buildPageLink(AppIcon icon, AppText title, AppText description, AppPages::Factory page);
     QWidget *buildLanguage();
     QWidget *buildStartAtLogin();
@@ -39,6 +42,8 @@ private:
     std::shared_ptr<SettingsNotifier> settings_;
     std::shared_ptr<AutostartEntry> autostart_;
     std::shared_ptr<AppLogger> logger_;
+    std::shared_ptr<HotkeyNotifier> hotkeys_;
+    TextLabel *hotkeyError_ = nullptr;
     QComboBox *language_ = nullptr;
     MicrophoneCard *microphone_ = nullptr;
     AppToggle *startAtLogin_ = nullptr;

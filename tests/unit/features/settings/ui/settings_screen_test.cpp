@@ -3,12 +3,15 @@
 #include "fakes/scripted_llm_service.h"
 #include "features/auth/data/auth_error.h"
 #include "features/auth/state/auth_providers.h"
+#include "features/hotkeys/ui/hotkey_recorder.h"
 #include "features/presets/state/presets_providers.h"
 #include "features/settings/ui/mode_indicator.h"
 #include "features/settings/ui/settings_screen.h"
+#include "services/hotkey/hotkey_providers.h"
 #include "services/llm/llm_providers.h"
 #include "services/llm/no_op_llm_service.h"
 #include "services/stt/stt_service_provider.h"
+#include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/recording_error_reporter.h"
 #include "support/widget_lookup.h"
@@ -323,6 +326,33 @@ TEST_F(SettingsScreenTest, GeneralTabOpensPagesAndChangesLanguageMicrophoneAndSt
     EXPECT_TRUE(QFile::exists(entry));
     click(button(screen, "Start at Login"));
     EXPECT_FALSE(QFile::exists(entry));
+}
+
+TEST_F(SettingsScreenTest, ARecordedHotkeyIsRegisteredAndARefusedOneIsNamedWhileTheOldOneStays)
+{
+    SettingsScreen &screen = open();
+    const auto hotkeyNotifier = container->read(hotkeyProvider);
+    test::awaitTask(hotkeyNotifier->loadAndRegisterAll());
+    clickTab(screen, "General");
+    for (const char *title : {"Raw Dictation", "AI-Enhanced Dictation", "Quick Note"})
+        EXPECT_NE(test::findLabel(&screen, title), nullptr) << title;
+    const auto recorders = screen.findChildren<HotkeyRecorder *>();
+    ASSERT_EQ(recorders.size(), 3);
+
+    const HotkeyCombo ctrlAltF5{.usbHidUsage = 0x7003E, .alt = true, .control = true};
+    hotkeys.taken << ctrlAltF5.definition();
+    emit recorders[0]->comboRecorded(ctrlAltF5);
+    const QString refused = QStringLiteral("Failed to register hotkey Ctrl+Alt+F5 for raw");
+    ASSERT_TRUE(test::waitUntil([&] { return test::findLabel(&screen, refused) != nullptr; }));
+    EXPECT_EQ(hotkeyNotifier->state().comboFor(DictationMode::raw),
+              HotkeyNotifier::defaultCombo(DictationMode::raw));
+    screenshot(screen, "general-hotkey-refused");
+
+    const HotkeyCombo ctrlAltF6{.usbHidUsage = 0x7003F, .alt = true, .control = true};
+    emit recorders[2]->comboRecorded(ctrlAltF6);
+    ASSERT_TRUE(test::waitUntil([&] { return test::findLabel(&screen, refused) == nullptr; }));
+    EXPECT_EQ(hotkeyNotifier->state().comboFor(DictationMode::quickNote), ctrlAltF6);
+    EXPECT_TRUE(store_->contains("hotkey_combo_quickNote"));
 }
 
 TEST_F(SettingsScreenTest, WithNoMicrophoneRetryListsThemAgain)
