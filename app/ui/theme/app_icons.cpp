@@ -33,6 +33,7 @@ char16_t codePoint(AppIcon icon)
     case AppIcon::doubleArrow: return 0xe8d4;
     case AppIcon::editNote: return 0xe745;
     case AppIcon::errorOutline: return 0xe001;
+    case AppIcon::expandMore: return 0xe5cf;
     case AppIcon::history: return 0xe889;
     case AppIcon::hourglass: return 0xe88b;
     case AppIcon::infoOutline: return 0xe88f;

@@ -30,6 +30,7 @@ enum class AppIcon {
     doubleArrow,
     editNote, // note with pencil: quick note
     errorOutline,
+    expandMore,
     history,
     hourglass,
     infoOutline,

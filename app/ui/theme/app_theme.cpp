@@ -67,6 +67,7 @@ QLineEdit, QPlainTextEdit, QTextEdit {
 QLineEdit:disabled, QPlainTextEdit:disabled { color: %faint; }
 QComboBox { background: %field; border: none; border-radius: 8px; padding: 6px 12px; }
 QComboBox QAbstractItemView { background: %surface; selection-background-color: %primaryTint; }
+QComboBox::drop-down { border: none; background: transparent; width: 32px; }
 QScrollBar:vertical { background: transparent; width: 8px; margin: 2px; }
 QScrollBar::handle:vertical { background: %handle; border-radius: 3px; min-height: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }

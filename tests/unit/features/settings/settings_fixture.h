@@ -20,8 +20,17 @@ namespace orvane::test {
 class SettingsFixture : public StoreTestFixture
 {
 protected:
-    SettingsFixture()
+    ~SettingsFixture() override
     {
+        if (container)
+            container->dispose();
+    }
+
+    // Builds the container with the fixture's fakes and `extraOverrides` (once).
+    ProviderContainer &build()
+    {
+        if (container)
+            return *container;
         std::vector<ProviderOverride> all = overrides();
         all.push_back(binaryMessengerProvider.overrideWithValue(messengers.first));
         all.push_back(sessionControlsProvider.overrideWithValue(session));
@@ -29,15 +38,16 @@ protected:
             micListerProvider.overrideWithValue(std::make_shared<MicLister>([this] { return listMics(); })));
         all.push_back(autostartEntryProvider.overrideWithValue(std::make_shared<AutostartEntry>(
             dir_.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/orvane"))));
+        all.insert(all.end(), extraOverrides.begin(), extraOverrides.end());
         container = std::make_unique<ProviderContainer>(std::move(all));
         container->set(platformComponentsProvider, PlatformComponents{.globalHotkeys = &hotkeys});
+        return *container;
     }
-
-    ~SettingsFixture() override { container->dispose(); }
 
     // Loads the stored settings into the cells, as the start-up does, then makes the notifier.
     std::shared_ptr<SettingsNotifier> startSettings()
     {
+        build();
         container->read(settingsPersistenceProvider)->load();
         return container->read(settingsProvider);
     }
@@ -58,6 +68,7 @@ protected:
     std::pair<std::shared_ptr<BinaryMessenger>, std::shared_ptr<BinaryMessenger>> messengers
         = BinaryMessenger::createPair();
     std::shared_ptr<RecordingSessionControls> session = std::make_shared<RecordingSessionControls>();
+    std::vector<ProviderOverride> extraOverrides;
     std::unique_ptr<ProviderContainer> container;
 };
 
