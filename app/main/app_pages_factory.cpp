@@ -1,5 +1,9 @@
 #include "main/app_pages_factory.h"
 
+#include "features/settings/ui/language_model_settings_section.h"
+#include "features/settings/ui/recognition_settings_section.h"
+#include "features/settings/ui/settings_screen.h"
+#include "features/settings/ui/terminal_list_section.h"
 #include "features/transcription/ui/transcription_screen.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/navigation/page_stack.h"
@@ -16,15 +20,23 @@ AppPages::Factory placeholder(AppText title)
 
 } // namespace
 
-AppPages makeAppPages(ProviderContainer &)
+AppPages makeAppPages(ProviderContainer &container)
 {
-    return {
-        .settings = placeholder(AppText::settings),
+    AppPages pages{
         .history = placeholder(AppText::history),
         .snippets = placeholder(AppText::snippets),
         .notes = placeholder(AppText::quickNotes),
         .dictionary = placeholder(AppText::customDictionary),
     };
+    // The settings page opens the library pages too; it never opens itself.
+    pages.settings = [&container, pages]() -> AppPage * {
+        auto *settings = new SettingsScreen(container, pages);
+        settings->addGeneralSection(new RecognitionSettingsSection(container));
+        settings->addGeneralSection(new TerminalListSection(container));
+        settings->addAiSection(new LanguageModelSettingsSection(container));
+        return settings;
+    };
+    return pages;
 }
 
 QWidget *createMainScreen(ProviderContainer &container, const AppPages &pages)
