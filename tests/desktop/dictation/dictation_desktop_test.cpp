@@ -9,6 +9,7 @@
 #include "core/channels/binary_messenger.h"
 #include "core/providers/core_providers.h"
 #include "features/history/state/history_providers.h"
+#include "features/notes/state/notes_providers.h"
 #include "features/transcription/state/transcription_providers.h"
 #include "main/app_bindings.h"
 #include "main/app_startup.h"
@@ -54,6 +55,35 @@ void xdotool(const QStringList &arguments)
         << arguments.join(' ').toStdString();
 }
 
+// The app as the runner starts it: the runner's desktop integration, the main window, the container and
+// the start-up, torn down in the order the app tears them down.
+struct StartedApp
+{
+    explicit StartedApp(std::vector<ProviderOverride> overrides)
+        : container(withAppBindings(std::move(overrides)))
+    {
+        startApp(container,
+                 {.windowManager = &window,
+                  .messenger = messengers.first,
+                  .globalHotkeys = desktop.globalHotkeys()},
+                 startup);
+    }
+    ~StartedApp()
+    {
+        startup.release();
+        container.dispose();
+    }
+    StartedApp(const StartedApp &) = delete;
+    StartedApp &operator=(const StartedApp &) = delete;
+
+    std::pair<std::shared_ptr<BinaryMessenger>, std::shared_ptr<BinaryMessenger>> messengers
+        = BinaryMessenger::createPair();
+    const DesktopIntegration desktop{messengers.second};
+    MainWindow window;
+    ProviderContainer container;
+    AppStartup startup{container};
+};
+
 class DictationDesktopTest : public testing::Test
 {
 protected:
@@ -92,12 +122,44 @@ protected:
         };
     }
 
+    // Starts the window to dictate into and waits until it has the focus.
+    void launchTarget(const QString &program, const QStringList &arguments, const QString &title)
+    {
+        target.start(program, arguments);
+        ASSERT_TRUE(target.waitForStarted(5000));
+        ASSERT_TRUE(waitUntil([&] { return activeWindowName() == title; }, 10s))
+            << "the target window never had the focus";
+    }
     void launchTarget()
     {
-        target.start(QStringLiteral(ORVANE_PASTE_TARGET), {QStringLiteral("--out"), targetText()});
-        ASSERT_TRUE(target.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([] { return activeWindowName() == QStringLiteral("Paste target"); }, 10s))
-            << "the target window never had the focus";
+        launchTarget(QStringLiteral(ORVANE_PASTE_TARGET), {QStringLiteral("--out"), targetText()},
+                     QStringLiteral("Paste target"));
+    }
+
+    // Holds the AI Enhanced hotkey while the sentence plays, then waits until the words reached the
+    // target's file.
+    void dictate(const std::shared_ptr<TranscriptionNotifier> &session)
+    {
+        xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+a")});
+        EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
+            << log_->entries.join('\n').toStdString();
+        speak();
+        xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+a")});
+        EXPECT_TRUE(waitUntil([&] { return readText(targetText()).contains(QStringLiteral("budget")); }, 30s))
+            << "target shows: " << readText(targetText()).toStdString() << "\n"
+            << log_->entries.join('\n').toStdString();
+    }
+
+    // The app started as the runner starts it, with its offline recognizer loaded.
+    std::unique_ptr<StartedApp> startWarmApp()
+    {
+        auto app = std::make_unique<StartedApp>(appOverrides());
+        // The warm-up comes last in the start-up, after the hotkeys.
+        EXPECT_TRUE(waitUntil(
+            [&] { return !log_->entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); },
+            60s))
+            << log_->entries.join('\n').toStdString();
+        return app;
     }
 
     QString targetText() const { return dir.filePath(QStringLiteral("target.txt")); }
@@ -120,31 +182,12 @@ protected:
 
 TEST_F(DictationDesktopTest, AHeldHotkeyPutsTheSpokenSentenceIntoTheWindowInFront)
 {
-    const auto [appMessenger, runnerMessenger] = BinaryMessenger::createPair();
-    const DesktopIntegration desktop(runnerMessenger);
-    MainWindow window;
-    ProviderContainer container(withAppBindings(appOverrides()));
-    AppStartup startup(container);
-    startApp(container,
-             {.windowManager = &window, .messenger = appMessenger, .globalHotkeys = desktop.globalHotkeys()},
-             startup);
-    // The warm-up comes last in the start-up, after the hotkeys.
-    ASSERT_TRUE(waitUntil(
-        [&] { return !log_->entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); },
-        60s))
-        << log_->entries.join('\n').toStdString();
+    const auto app = startWarmApp();
+    ProviderContainer &container = app->container;
 
     launchTarget();
     const auto session = container.read(transcriptionProvider);
-    xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+a")});
-    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
-        << log_->entries.join('\n').toStdString();
-    speak();
-    xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+a")});
-
-    EXPECT_TRUE(waitUntil([&] { return readText(targetText()).contains(QStringLiteral("budget")); }, 30s))
-        << "target shows: " << readText(targetText()).toStdString() << "\n"
-        << log_->entries.join('\n').toStdString();
+    dictate(session);
     const QString pasted = readText(targetText());
     EXPECT_TRUE(pasted.contains(QStringLiteral("questions"))) << pasted.toStdString();
     EXPECT_EQ(activeWindowName(), QStringLiteral("Paste target"));
@@ -159,9 +202,26 @@ TEST_F(DictationDesktopTest, AHeldHotkeyPutsTheSpokenSentenceIntoTheWindowInFron
     EXPECT_TRUE(session->state().wasPasted);
     EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 5s))
         << "status: " << name(session->state().status).toStdString();
+}
 
-    startup.release();
-    container.dispose();
+// xterm pastes only PRIMARY (Shift+Insert): the words still arrive, and no note is made of them.
+TEST_F(DictationDesktopTest, DictationIntoXtermArrivesAndMakesNoNote)
+{
+    const auto app = startWarmApp();
+    ProviderContainer &container = app->container;
+
+    // Raw input without echo: the file gets exactly what was pasted.
+    launchTarget(QStringLiteral("xterm"),
+                 {QStringLiteral("-T"), QStringLiteral("Terminal target"), QStringLiteral("-e"),
+                  QStringLiteral("sh"), QStringLiteral("-c"),
+                  QStringLiteral("stty -icanon -echo; exec cat > \"$0\""), targetText()},
+                 QStringLiteral("Terminal target"));
+    const auto session = container.read(transcriptionProvider);
+    dictate(session);
+
+    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s));
+    EXPECT_TRUE(session->state().wasPasted);
+    EXPECT_TRUE(container.read(notesProvider)->state().notes.isEmpty());
 }
 
 } // namespace
