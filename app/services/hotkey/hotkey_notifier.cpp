@@ -31,6 +31,18 @@ HotkeyService::Callback forward(const std::shared_ptr<HotkeyGestureDetector> &de
     };
 }
 
+// The Fn key is watched by the runner, not grabbed through the hotkey service; while that service is
+// suspended (a hotkey recorder listening) its edges are held back like every other hotkey's.
+HotkeyService::Callback unlessSuspended(const std::shared_ptr<HotkeyService> &hotkeys,
+                                        HotkeyService::Callback edge)
+{
+    return [weak = std::weak_ptr(hotkeys), edge = std::move(edge)] {
+        const auto service = weak.lock();
+        if (service && !service->isSuspended())
+            edge();
+    };
+}
+
 } // namespace
 
 HotkeyNotifier::HotkeyNotifier(Dependencies dependencies)
@@ -170,9 +182,9 @@ QCoro::Task<> HotkeyNotifier::bindFnKey(DictationMode mode, std::shared_ptr<Hotk
     disconnectFnKey();
     fnKeyEdges_ = {
         connect(deps_.fnKey.get(), &FnKeyService::pressed, this,
-                forward(detector, &HotkeyGestureDetector::onPress)),
+                unlessSuspended(deps_.hotkeys, forward(detector, &HotkeyGestureDetector::onPress))),
         connect(deps_.fnKey.get(), &FnKeyService::released, this,
-                forward(detector, &HotkeyGestureDetector::onRelease)),
+                unlessSuspended(deps_.hotkeys, forward(detector, &HotkeyGestureDetector::onRelease))),
     };
     if (!deps_.fnKey->isMonitoring())
         co_await deps_.fnKey->startMonitoring();

@@ -225,6 +225,16 @@ TEST_F(HotkeyNotifierTest, TheFnKeyMovesBetweenModesAndLeavesTheOldOneWithoutAHo
     test::spinFor(10ms);
     EXPECT_EQ(session->calls, (QStringList{"start quickNote", "stop"}));
 
+    // While a hotkey recorder listens, Fn starts nothing either.
+    hotkeys->suspend();
+    test::awaitTask(runnerFnKey.invokeMethod("fnKeyPressed"));
+    timers.advanceTo(timers.elapsed() + 500ms);
+    test::awaitTask(runnerFnKey.invokeMethod("fnKeyReleased"));
+    timers.advanceTo(timers.elapsed() + 1s);
+    test::spinFor(10ms);
+    EXPECT_EQ(session->calls, (QStringList{"start quickNote", "stop"}));
+    hotkeys->resume();
+
     // An ordinary combination for the Fn mode gives the Fn key back.
     test::awaitTask(notifier->registerCombo(kSuperShiftN, DictationMode::quickNote));
     EXPECT_EQ(runnerCalls.last(), "stopMonitoring");
