@@ -23,6 +23,7 @@ AppPages::Factory placeholder(AppText title)
 AppPages makeAppPages(ProviderContainer &container)
 {
     AppPages pages{
+        .settings = {},
         .history = placeholder(AppText::history),
         .snippets = placeholder(AppText::snippets),
         .notes = placeholder(AppText::quickNotes),

@@ -20,7 +20,8 @@ source "$(dirname "$0")/launch_helpers.sh"
 "$bus_launcher" --launch-immediately >"$data/atspi.out" 2>&1 &
 started_pids+=($!)
 probe() { /usr/bin/python3 "$(dirname "$0")/ui_probe.py" Orvane "$@"; }
-shown_text() { probe dump | grep -q -- "$1"; }
+# The whole dump first: grep -q would end the pipe early, which pipefail counts as a failure.
+shown_text() { local shown; shown=$(probe dump) && grep -q -- "$1" <<<"$shown"; }
 
 speech="$data/speech.wav"
 flite -voice rms -t "Please send the budget to the team." -o "$speech"
@@ -54,10 +55,10 @@ if ! wait_for 10 recording; then
 fi
 "$source_dir/scripts/test-mic-play" "$speech" || { xdotool keyup super+shift+v; fail "the microphone did not take the speech"; }
 xdotool keyup super+shift+v
+# "Pasted" shows while the dictation is done, for two seconds before the screen turns idle again.
+wait_for 30 shown_text "Pasted" || fail "the main window never said the text was pasted: $(probe dump)"
 pasted() { grep -q budget "$data/target.txt" 2>/dev/null; }
-wait_for 30 pasted || fail "the sentence did not arrive; target has: $(cat "$data/target.txt" 2>/dev/null)"
-echo "ok - the held hotkey dictated into the window in front"
-
+wait_for 10 pasted || fail "the sentence did not arrive; target has: $(cat "$data/target.txt" 2>/dev/null)"
+echo "ok - the held hotkey dictated into the window in front, and the main window said it was pasted"
 wait_for 10 shown_text "budget" || fail "the result card does not show the sentence: $(probe dump)"
-wait_for 10 shown_text "Pasted" || fail "the main window does not say the text was pasted: $(probe dump)"
-echo "ok - the main window shows the sentence and that it was pasted"
+echo "ok - the result card shows the sentence"
