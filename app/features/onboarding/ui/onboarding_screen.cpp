@@ -92,12 +92,12 @@ OnboardingScreen::OnboardingScreen(ProviderContainer &container, QWidget *parent
     , next_(new AppButton({.label = appText(AppText::next)}))
 {
     setObjectName(QStringLiteral("onboardingScreen"));
-    PermissionStep *microphone = microphoneStep(container);
-    PermissionStep *accessibility = accessibilityStep(container);
+    microphone_ = microphoneStep(container);
+    accessibility_ = accessibilityStep(container);
     steps_->addWidget(
         messageStep(new AppLogo(kLogoSize, kLogoRadius), AppText::welcomeTitle, AppText::welcomeText));
-    steps_->addWidget(microphone);
-    steps_->addWidget(accessibility);
+    steps_->addWidget(microphone_);
+    steps_->addWidget(accessibility_);
     steps_->addWidget(new HotkeyStep(container));
     steps_->addWidget(messageStep(new IconLabel(AppIcon::checkCircle, kDoneIconSize, AppTheme::success),
                                   AppText::allSet, AppText::allSetText));
@@ -123,9 +123,6 @@ OnboardingScreen::OnboardingScreen(ProviderContainer &container, QWidget *parent
         else
             finish();
     });
-    // Neither asks the user anything here, so both are looked up as soon as the flow appears.
-    microphone->check();
-    accessibility->check();
     goTo(0);
 }
 
@@ -145,6 +142,12 @@ void OnboardingScreen::goTo(int step)
 void OnboardingScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Neither asks the user anything here, so both are looked up as soon as the flow is on the screen;
+    // not before, so a window that is never drawn asks the desktop nothing.
+    if (!std::exchange(permissionsChecked_, true)) {
+        microphone_->check();
+        accessibility_->check();
+    }
     // The keyboard goes to the flow as soon as it is on the screen.
     next_->setFocus(Qt::OtherFocusReason);
 }

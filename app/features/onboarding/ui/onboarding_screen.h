@@ -39,7 +39,10 @@ private:
 
     int step_ = 0;
     bool finished_ = false;
+    bool permissionsChecked_ = false;
     ProgressDots *dots_;
+    PermissionStep *microphone_;
+    PermissionStep *accessibility_;
     CrossFadeStack *steps_;
     AppButton *back_;
     AppButton *skip_;
