@@ -165,8 +165,10 @@ TEST_F(PasteSimulatorTest, OnlyARealActivationIsFollowedByTheSettle)
             << log->entries.join('\n').toStdString();
         EXPECT_EQ(log->entries.filter("Restoring app").size(), c.focusMovedAway ? 1 : 0);
         EXPECT_TRUE(effects.contains("chord ctrl+v"));
+        // The settle is what tells the two apart; the poll before it is a coarse timer that may fire a
+        // little early.
         if (c.settles)
-            EXPECT_GE(took, PasteSimulator::kRestorePollInterval + PasteSimulator::kRestoreSettle);
+            EXPECT_GE(took, PasteSimulator::kRestoreSettle);
         else
             EXPECT_LT(took, PasteSimulator::kRestoreSettle);
     }

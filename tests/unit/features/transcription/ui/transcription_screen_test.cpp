@@ -205,17 +205,21 @@ struct PageCase
 {
     const char *button;
     const char *title;
+    // Pages this version does not have yet say so.
+    bool placeholder;
 };
 
 TEST_F(TranscriptionScreenTest, EachHeaderButtonOpensItsPageAndBackReturns)
 {
-    for (const PageCase page : {PageCase{"History", "History"}, PageCase{"Snippets", "Snippets"},
-                                PageCase{"Settings", "Settings"}}) {
+    for (const PageCase page : {PageCase{"History", "History", true}, PageCase{"Snippets", "Snippets", true},
+                                PageCase{"Settings", "Settings", false}}) {
         click(QString::fromUtf8(page.button));
         ASSERT_EQ(stack->depth(), 2) << page.button;
         EXPECT_NE(findLabel(stack->top(), QString::fromUtf8(page.title)), nullptr) << page.button;
-        EXPECT_NE(findLabel(stack->top(), QStringLiteral("This page is not in this version of Orvane yet.")),
-                  nullptr);
+        EXPECT_EQ(findLabel(stack->top(), QStringLiteral("This page is not in this version of Orvane yet."))
+                      != nullptr,
+                  page.placeholder)
+            << page.button;
         QTest::mouseClick(findButton(stack->top(), QStringLiteral("Back")), Qt::LeftButton);
         EXPECT_EQ(stack->top(), screen);
     }
