@@ -78,6 +78,19 @@ protected:
         return active && active->id == window.winId();
     }
 
+    // Minimises the window as the user's window manager would and waits until it has. An iconify request
+    // that reaches openbox while it is still busy with a tray icon just docked into a restarted tray host
+    // can be dropped, so it is asked again, a bounded number of times.
+    void minimiseWindowAndWait()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            window.showMinimized();
+            if (test::waitUntil([&] { return window.isMinimized() && !windowIsActive(); }, 3s))
+                return;
+        }
+        FAIL() << "the window manager never minimised the window";
+    }
+
     void showWindowAndWaitUntilActive()
     {
         window.show();
@@ -132,8 +145,7 @@ TEST_F(TrayDesktopTest, ShowOrvaneRestoresAMinimisedWindowAndActivatesIt)
     const auto tray = startDesktop();
     ASSERT_NE(tray->wiring(), nullptr);
 
-    window.showMinimized();
-    ASSERT_TRUE(test::waitUntil([&] { return window.isMinimized() && !windowIsActive(); }, 5s));
+    ASSERT_NO_FATAL_FAILURE(minimiseWindowAndWait());
 
     container->read(trayServiceProvider)->onTrayMenuItemClick("show_window");
     EXPECT_TRUE(test::waitUntil([&] { return !window.isMinimized() && windowIsActive(); }, 10s))
