@@ -21,6 +21,7 @@
 #include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
+#include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>

@@ -40,7 +40,7 @@ AppPages makeAppPages(ProviderContainer &container)
     return pages;
 }
 
-QWidget *createMainScreen(ProviderContainer &container, const AppPages &pages)
+PageStack *createMainScreen(ProviderContainer &container, const AppPages &pages)
 {
     return new PageStack(new TranscriptionScreen(container, pages));
 }

@@ -2,10 +2,9 @@
 
 #include "ui/navigation/app_pages.h"
 
-class QWidget;
-
 namespace orvane {
 
+class PageStack;
 class ProviderContainer;
 
 // The app's full pages, as the main screen and the tray open them: the settings page with every section,
@@ -13,6 +12,6 @@ class ProviderContainer;
 AppPages makeAppPages(ProviderContainer &container);
 
 // The main window's content once the user is in: the page stack whose root is the main screen.
-QWidget *createMainScreen(ProviderContainer &container, const AppPages &pages);
+PageStack *createMainScreen(ProviderContainer &container, const AppPages &pages);
 
 } // namespace orvane

@@ -15,14 +15,12 @@ AppStartup::AppStartup(ProviderContainer &container)
 {
 }
 
-QCoro::Task<> AppStartup::run()
+QCoro::Task<> AppStartup::run(TrayWiring::Navigation navigation)
 {
     // The stored language, switches and instructions are in force before anything can start a dictation.
     loadSettings();
 
-    // No screen that opens the notes or the settings exists yet: the tray's items for them show the
-    // window.
-    tray_ = co_await startDesktopServices(container_, {});
+    tray_ = co_await startDesktopServices(container_, std::move(navigation));
     // The engines the user set up, with their keys from the secret store, before the first warm-up.
     co_await loadEngineSettings(container_);
 

@@ -20,7 +20,8 @@ class AppStartup
 public:
     explicit AppStartup(ProviderContainer &container);
 
-    QCoro::Task<> run();
+    // `navigation`: the pages the tray's items open over the main screen.
+    QCoro::Task<> run(TrayWiring::Navigation navigation);
     QCoro::Task<> onFirstFrame();
     // Lets the tray go before the container it came from is disposed.
     void release();

@@ -3,7 +3,6 @@
 #include "core/platform/platform_components_provider.h"
 #include "core/providers/core_providers.h"
 #include "features/notes/state/notes_providers.h"
-#include "services/autostart/autostart_entry.h"
 #include "services/tray/tray_providers.h"
 
 #include <QCoreApplication>
@@ -50,8 +49,6 @@ bool DesktopTray::setUp()
             .createNote = [notes] { notes->createNote(); },
             .exitApplication = [](int code) { QCoreApplication::exit(code); },
             .logger = container_.read(loggerProvider),
-            .autostart = std::make_shared<AutostartEntry>(AutostartEntry::userAutostartDir(),
-                                                          QCoreApplication::applicationFilePath()),
         },
         navigation_);
     wiring_->init();

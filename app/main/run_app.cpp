@@ -8,10 +8,11 @@
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
 #include "main/app_bindings.h"
-#include "main/app_pages_factory.h"
 #include "main/app_startup.h"
 #include "main/command_line_actions.h"
+#include "main/main_pages_opener.h"
 #include "main/orvane_app.h"
+#include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 
 #include <QApplication>
@@ -31,8 +32,9 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
     AppTheme::apply(*qApp, *container.read(loggerProvider));
     container.set(platformComponentsProvider, components);
     components.windowManager->setPreventClose(true);
-    auto *root = new OrvaneApp(container,
-                               [&container] { return createMainScreen(container, makeAppPages(container)); });
+    auto *opener = new MainPagesOpener(container);
+    auto *root = new OrvaneApp(container, [opener] { return opener->createMainScreen(); });
+    opener->setParent(root);
     components.windowManager->setRootView(root);
     if (!hidden)
         components.windowManager->show();
@@ -40,7 +42,7 @@ OrvaneApp &startApp(ProviderContainer &container, const PlatformComponents &comp
     const auto logger = container.read(loggerProvider);
     // Not tied to the window: one that is started hidden, sits on another workspace or is mapped late
     // still leaves the app with its hotkeys and tray.
-    detach(startup.run(), logger, QStringLiteral("start the app"));
+    detach(startup.run(opener->navigation()), logger, QStringLiteral("start the app"));
     QObject::connect(
         root, &OrvaneApp::firstFrameDrawn, root,
         [&startup, logger] { detach(startup.onFirstFrame(), logger, QStringLiteral("first frame duties")); },

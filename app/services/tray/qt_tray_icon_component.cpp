@@ -42,10 +42,6 @@ void QtTrayIconComponent::setMenu(const QList<TrayMenuItem> &items)
             continue;
         }
         QAction *action = menu_.addAction(item.label);
-        if (item.checked) {
-            action->setCheckable(true);
-            action->setChecked(*item.checked);
-        }
         QObject::connect(action, &QAction::triggered, &menu_, [this, key = item.key] {
             if (events_.onMenuItemClick)
                 events_.onMenuItemClick(key);

@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace orvane {
 
@@ -16,8 +15,6 @@ struct TrayMenuItem
     QString key{};
     QString label{};
     Kind kind = Kind::normal;
-    // Set for an item that is a switch: shown with a check mark when on.
-    std::optional<bool> checked{};
 
     static TrayMenuItem separator() { return {.kind = Kind::separator}; }
 

@@ -14,7 +14,6 @@ struct TrayLabels
     QString quickNote = QStringLiteral("Quick Note");
     QString showWindow = QStringLiteral("Show Orvane");
     QString settings = QStringLiteral("Settings");
-    QString startAtLogin = QStringLiteral("Start at Login");
     QString quit = QStringLiteral("Quit");
     QString idle = QStringLiteral("Idle");
     QString recording = QStringLiteral("Recording...");

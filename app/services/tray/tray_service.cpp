@@ -48,14 +48,10 @@ void TrayService::onTrayMenuItemClick(const QString &key)
         {"show_window", &callbacks_.onShowWindow},
         {"settings", &callbacks_.onSettings},
         {"quit", &callbacks_.onQuit},
-        {"start_at_login", &callbacks_.onToggleStartAtLogin},
     };
     for (const auto &[itemKey, callback] : routes) {
         if (key == QLatin1String(itemKey) && *callback) {
             (*callback)();
-            // A switch shows its new state.
-            if (key == QLatin1String("start_at_login"))
-                icon_->setMenu(menu(status_));
             return;
         }
     }
@@ -87,23 +83,16 @@ QString TrayService::toolTip(AppStatus status) const
 
 QList<TrayMenuItem> TrayService::menu(AppStatus status) const
 {
-    QList<TrayMenuItem> items{
+    return {
         {.key = QStringLiteral("toggle_recording"),
          .label = status == AppStatus::recording ? labels_.stopRecording : labels_.startRecording},
         {.key = QStringLiteral("quick_note"), .label = labels_.quickNote},
         TrayMenuItem::separator(),
         {.key = QStringLiteral("show_window"), .label = labels_.showWindow},
         {.key = QStringLiteral("settings"), .label = labels_.settings},
+        TrayMenuItem::separator(),
+        {.key = QStringLiteral("quit"), .label = labels_.quit},
     };
-    // Until the settings window has the switch, the tray carries it.
-    if (callbacks_.isStartAtLoginOn && callbacks_.onToggleStartAtLogin) {
-        items.append(TrayMenuItem{.key = QStringLiteral("start_at_login"),
-                                  .label = labels_.startAtLogin,
-                                  .checked = callbacks_.isStartAtLoginOn()});
-    }
-    items.append(TrayMenuItem::separator());
-    items.append(TrayMenuItem{.key = QStringLiteral("quit"), .label = labels_.quit});
-    return items;
 }
 
 } // namespace orvane

@@ -23,9 +23,6 @@ public:
         Callback onShowWindow{};
         Callback onSettings{};
         Callback onQuit{};
-        // With both set, the menu has a "Start at Login" switch showing `isStartAtLoginOn`.
-        std::function<bool()> isStartAtLoginOn{};
-        Callback onToggleStartAtLogin{};
     };
 
     TrayService(std::unique_ptr<TrayIconComponent> icon, TrayLabels labels = {});

@@ -2,7 +2,6 @@
 
 #include "core/platform/window_manager.h"
 #include "core/utils/detach.h"
-#include "services/autostart/autostart_entry.h"
 
 #include <QPointer>
 
@@ -32,28 +31,11 @@ void TrayWiring::init()
             },
         .onQuit = [this, logger] { detach(quit(), logger, QStringLiteral("tray quit")); },
     };
-    if (deps_.autostart) {
-        callbacks.isStartAtLoginOn = [this] { return deps_.autostart->isEnabled(); };
-        callbacks.onToggleStartAtLogin = [this] { toggleStartAtLogin(); };
-    }
     deps_.tray->init(std::move(callbacks));
     deps_.tray->updateStatus(session->status());
     // Tied to this wiring's lifetime: the session must not keep the tray (and through its callbacks,
     // itself) alive.
     session->onStatusChanged(this, [this](AppStatus status) { deps_.tray->updateStatus(status); });
-}
-
-void TrayWiring::toggleStartAtLogin()
-{
-    const bool enable = !deps_.autostart->isEnabled();
-    if (deps_.autostart->setEnabled(enable)) {
-        deps_.logger->info(enable ? QStringLiteral("Tray: Orvane now starts at login (")
-                                   + deps_.autostart->filePath() + QLatin1Char(')')
-                                  : QStringLiteral("Tray: Orvane no longer starts at login"));
-    } else {
-        deps_.logger->error(QStringLiteral("Tray: could not change the login autostart entry ")
-                            + deps_.autostart->filePath());
-    }
 }
 
 void TrayWiring::showWindow()

@@ -12,7 +12,6 @@
 
 namespace orvane {
 
-class AutostartEntry;
 class WindowManager;
 
 // What the tray's items do: toggle a recording, start a quick note in a new note, show the window or
@@ -39,8 +38,6 @@ public:
         // Ends the event loop with this exit code.
         std::function<void(int)> exitApplication{};
         std::shared_ptr<AppLogger> logger{};
-        // The login autostart the tray's switch turns on and off; none, no switch.
-        std::shared_ptr<AutostartEntry> autostart{};
     };
 
     TrayWiring(Dependencies dependencies, Navigation navigation);
@@ -54,7 +51,6 @@ public:
 
 private:
     void showWindow();
-    void toggleStartAtLogin();
 
     Dependencies deps_;
     Navigation navigation_;

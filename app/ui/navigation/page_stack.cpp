@@ -38,6 +38,12 @@ void PageStack::pop()
         remove(static_cast<AppPage *>(top()));
 }
 
+void PageStack::popToRoot()
+{
+    while (depth() > 1)
+        pop();
+}
+
 void PageStack::keyPressEvent(QKeyEvent *event)
 {
     // Reached when no control on the page took the key (a text field keeps its own Escape).

@@ -25,6 +25,8 @@ public:
     void push(AppPage *page);
     // Closes the top page (the root never closes).
     void pop();
+    // Closes every page over the root.
+    void popToRoot();
     int depth() const;
     QWidget *top() const;
 

@@ -2,7 +2,6 @@
 #include "desktop_startup_container.h"
 #include "fakes/recording_session_controls.h"
 #include "main/desktop_services.h"
-#include "services/autostart/autostart_entry.h"
 #include "services/tray/qt_tray_icon_component.h"
 #include "services/tray/tray_host_watcher.h"
 #include "services/tray/tray_providers.h"
@@ -209,36 +208,6 @@ TEST_F(TrayTest, AQuitWhoseStopFailsClosesNothing)
     EXPECT_THROW(test::awaitTask(wiring->quit()), std::runtime_error);
     EXPECT_TRUE(window.calls.isEmpty());
     EXPECT_TRUE(exitCodes.isEmpty());
-}
-
-TEST_F(TrayTest, TheStartAtLoginSwitchWritesAndRemovesTheAutostartEntry)
-{
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    const auto autostart = std::make_shared<AutostartEntry>(config.filePath(QStringLiteral("autostart")),
-                                                            QStringLiteral("/usr/bin/orvane"));
-    const auto wiring = std::make_unique<TrayWiring>(
-        TrayWiring::Dependencies{
-            .tray = tray, .session = session, .window = &window, .logger = log, .autostart = autostart},
-        TrayWiring::Navigation{});
-    wiring->init();
-    const auto switchItem = [this] {
-        for (const TrayMenuItem &item : icon->menu) {
-            if (item.key == QStringLiteral("start_at_login"))
-                return item;
-        }
-        return TrayMenuItem{};
-    };
-    EXPECT_EQ(switchItem().label, QStringLiteral("Start at Login"));
-    EXPECT_EQ(switchItem().checked, std::optional<bool>(false));
-
-    icon->click(QStringLiteral("start_at_login"));
-    EXPECT_TRUE(QFile::exists(autostart->filePath()));
-    EXPECT_EQ(switchItem().checked, std::optional<bool>(true));
-
-    icon->click(QStringLiteral("start_at_login"));
-    EXPECT_FALSE(QFile::exists(autostart->filePath()));
-    EXPECT_EQ(switchItem().checked, std::optional<bool>(false));
 }
 
 TEST_F(TrayTest, EveryStatusIconShipsWithTheApplication)

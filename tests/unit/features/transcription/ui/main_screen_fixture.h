@@ -6,7 +6,7 @@
 #include "core/platform/platform_components_provider.h"
 #include "features/transcription/ui/transcription_screen.h"
 #include "main/app_bindings.h"
-#include "main/app_pages_factory.h"
+#include "main/main_pages_opener.h"
 #include "services/hotkey/hotkey_providers.h"
 #include "support/event_loop.h"
 #include "support/widget_lookup.h"
@@ -36,7 +36,7 @@ public:
     QStringList revealed;
 };
 
-// The main window as the app builds it (the page stack over the main screen, the placeholder pages) on a
+// The main window as the app builds it (the page stack over the main screen, its pages) on a
 // whole dictation session: real notifier, stores, clipboard and panel clients; scripted recognition,
 // language model and microphone; fake hotkeys and file manager.
 class MainScreenTest : public SessionTest
@@ -63,8 +63,9 @@ protected:
                                           .globalHotkeys = &hotkeys,
                                           .fileRevealer = &revealer,
                                           .waylandSession = options.waylandSession});
-        window = std::unique_ptr<QWidget>(createMainScreen(*container, makeAppPages(*container)));
-        stack = qobject_cast<PageStack *>(window.get());
+        opener = std::make_unique<MainPagesOpener>(*container);
+        stack = opener->createMainScreen();
+        window = std::unique_ptr<QWidget>(stack);
         screen = qobject_cast<TranscriptionScreen *>(stack->top());
         window->resize(480, 720);
         window->show();
@@ -106,6 +107,7 @@ protected:
 
     FakeGlobalHotkeyComponent hotkeys;
     ScriptedFileRevealer revealer;
+    std::unique_ptr<MainPagesOpener> opener;
     std::unique_ptr<QWidget> window;
     PageStack *stack = nullptr;
     TranscriptionScreen *screen = nullptr;

@@ -227,6 +227,24 @@ TEST_F(TranscriptionScreenTest, EachHeaderButtonOpensItsPageAndBackReturns)
         EXPECT_EQ(button(name)->toolTip(), name) << "icon-only buttons say what they do";
 }
 
+TEST_F(TranscriptionScreenTest, TheTraysItemsOpenTheirPageOverTheMainScreenOnce)
+{
+    const TrayWiring::Navigation navigation = opener->navigation();
+    navigation.openSettings();
+    ASSERT_EQ(stack->depth(), 2);
+    QWidget *settings = stack->top();
+    EXPECT_NE(findLabel(settings, QStringLiteral("Settings")), nullptr);
+    navigation.openSettings();
+    EXPECT_EQ(stack->top(), settings) << "the page in front stays as the user left it";
+
+    navigation.openNotes();
+    EXPECT_EQ(stack->depth(), 2) << "one page over the main screen, not a pile";
+    EXPECT_NE(findLabel(stack->top(), QStringLiteral("Quick Notes")), nullptr);
+
+    window.reset();
+    navigation.openSettings(); // the main screen is gone (signed out): nothing to open it on
+}
+
 TEST_F(TranscriptionScreenTest, ThePastedOutcomeAndTheNoteOutcomeWithItsExports)
 {
     stopIntoTheIdleStep();
