@@ -13,6 +13,7 @@
 #include "features/settings/state/settings_providers.h"
 #include "features/transcription/state/transcription_providers.h"
 #include "main/app_bindings.h"
+#include "main/app_pages_factory.h"
 #include "main/app_startup.h"
 #include "services/audio/audio_recorder_provider.h"
 #include "services/hotkey/hotkey_providers.h"
@@ -23,14 +24,18 @@
 #include "support/event_loop.h"
 #include "support/recording_error_reporter.h"
 #include "support/recording_logger.h"
+#include "support/widget_lookup.h"
+#include "ui/navigation/app_page.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoroTimer>
+#include <QAbstractButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -182,6 +187,38 @@ TEST_F(StartAppTest, StoredSettingsAreInForceForTheFirstDictation)
     EXPECT_FALSE(systemPrompt.contains(QStringLiteral("filler"), Qt::CaseInsensitive))
         << systemPrompt.toStdString();
     EXPECT_EQ(runner_.pastedTexts, QStringList{QStringLiteral("Grey skies.")});
+}
+
+// A switch changed in the settings page, as the app builds it, shapes the very next cleanup request.
+TEST_F(StartAppTest, ASwitchChangedInTheSettingsPageIsInForceForTheNextDictation)
+{
+    start();
+    ASSERT_TRUE(test::waitUntil([&] { return started(); }));
+    const std::unique_ptr<AppPage> settings(makeAppPages(*container_).settings());
+    settings->resize(480, 720);
+    settings->show();
+    const auto session = container_->read(transcriptionProvider);
+    const auto dictateAndReadPrompt = [&]() -> QString {
+        gateway_.completions().enqueue(fakes::FakeChatCompletionRoute::answer(QStringLiteral("Grey skies.")));
+        EXPECT_EQ(test::runToEnd(session->startRecording(DictationMode::aiEnhanced)), std::nullopt);
+        stt_->say(QStringLiteral("gray skies"));
+        EXPECT_EQ(test::runToEnd(session->stopRecording(), 10s), std::nullopt);
+        const auto requests = gateway_.completions().requests();
+        if (requests.isEmpty())
+            return {};
+        const QJsonObject body = QJsonDocument::fromJson(requests.last().body).object();
+        return body.value("messages").toArray().first().toObject().value("content").toString();
+    };
+    const QString restructureRule = QStringLiteral("Improve sentence structure and flow for clarity");
+
+    for (const bool on : {true, false}) {
+        QAbstractButton *restructure = test::findButton(settings.get(), QStringLiteral("Restructure sentences"));
+        ASSERT_NE(restructure, nullptr);
+        QTest::mouseClick(restructure, Qt::LeftButton, {}, restructure->rect().center());
+        const QString prompt = dictateAndReadPrompt();
+        EXPECT_EQ(prompt.contains(restructureRule), on) << prompt.toStdString();
+    }
+    EXPECT_EQ(gateway_.completions().requests().size(), 2);
 }
 
 TEST_F(StartAppTest, UncaughtErrorsReachTheReporterWithTheirCatchPoint)
