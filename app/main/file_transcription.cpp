@@ -3,6 +3,7 @@
 #include "core/logging/console_output.h"
 #include "core/logging/stderr_logger.h"
 #include "core/providers/core_providers.h"
+#include "features/settings/state/engine_settings_providers.h"
 #include "services/audio/wav_file.h"
 #include "services/stt/stt_service_provider.h"
 
@@ -44,6 +45,8 @@ QCoro::Task<FileTranscription::Outcome> FileTranscription::transcribe(ProviderCo
     if (!pcm.error.isEmpty())
         co_return Outcome{.error = pcm.error};
 
+    // The engine the user chose in the settings page, with its key, as a dictation would use it.
+    co_await loadEngineSettings(container);
     const auto stt = container.read(sttServiceProvider);
     // Loads the model or connects first, so that no audio waits behind that.
     co_await stt->warmUp(std::nullopt, QStringLiteral("en"));

@@ -24,8 +24,16 @@ TrayWiring::Navigation MainPagesOpener::navigation()
 {
     const QPointer<MainPagesOpener> self(this);
     return {
-        .openNotes = [self] { if (self) self->open(&AppPages::notes); },
-        .openSettings = [self] { if (self) self->open(&AppPages::settings); },
+        .openNotes =
+            [self] {
+                if (self)
+                    self->open(&AppPages::notes);
+            },
+        .openSettings =
+            [self] {
+                if (self)
+                    self->open(&AppPages::settings);
+            },
     };
 }
 

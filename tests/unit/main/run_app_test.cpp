@@ -29,8 +29,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoroTimer>
 #include <QAbstractButton>
+#include <QCoroTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -212,7 +212,8 @@ TEST_F(StartAppTest, ASwitchChangedInTheSettingsPageIsInForceForTheNextDictation
     const QString restructureRule = QStringLiteral("Improve sentence structure and flow for clarity");
 
     for (const bool on : {true, false}) {
-        QAbstractButton *restructure = test::findButton(settings.get(), QStringLiteral("Restructure sentences"));
+        QAbstractButton *restructure
+            = test::findButton(settings.get(), QStringLiteral("Restructure sentences"));
         ASSERT_NE(restructure, nullptr);
         QTest::mouseClick(restructure, Qt::LeftButton, {}, restructure->rect().center());
         const QString prompt = dictateAndReadPrompt();

@@ -8,6 +8,8 @@
 #include "features/settings/ui/connection_test_row.h"
 #include "features/settings/ui/language_model_settings_section.h"
 #include "features/settings/ui/recognition_settings_section.h"
+#include "main/file_transcription.h"
+#include "services/audio/wav_file.h"
 #include "services/llm/llm_providers.h"
 #include "services/stt/stt_service_provider.h"
 #include "ui/l10n/app_localizations.h"
@@ -156,6 +158,33 @@ TEST_F(EngineSettingsTest, OwnKeysLiveOnlyInTheKeyringAndBothEnginesAreBackAfter
     awaitTask(again->read(recognitionSettingsProvider)->removeKey(RecognitionField::cloudKey));
     EXPECT_EQ(keyringLookup(service, QLatin1String(EngineSettingsStore::kCloudKeyItem)), std::nullopt);
     EXPECT_EQ(*again->read(sttEngineProvider), SttEngine::local);
+    again->dispose();
+}
+
+// `orvane transcribe` recognises with the engine chosen in the page, not the build's default.
+TEST_F(EngineSettingsTest, TheCommandLineTranscribesWithTheEngineChosenInThePage)
+{
+    {
+        const auto container = start();
+        awaitTask(loadEngineSettings(*container));
+        const auto recognition = container->read(recognitionSettingsProvider);
+        recognition->chooseEngine(SttEngine::localServer);
+        EXPECT_TRUE(awaitTask(
+            recognition->saveServer(speechServer.origin(), QStringLiteral("whisper-1"), kServerKey)));
+        container->dispose();
+    }
+    const QString wav = dataDir.filePath(QStringLiteral("quiet.wav"));
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WavFile::encode(QByteArray(WavFile::kSampleRate * 2, '\0')));
+    file.close();
+    speechServer.answerText(QStringLiteral("Heard by the server."));
+
+    const auto again = start();
+    const FileTranscription::Outcome outcome = awaitTask(FileTranscription::transcribe(*again, wav));
+    EXPECT_EQ(outcome.text, QStringLiteral("Heard by the server.")) << outcome.error.toStdString();
+    ASSERT_EQ(speechServer.requests().size(), 1);
+    EXPECT_EQ(speechServer.requests().first().header("authorization"), "Bearer " + kServerKey.toUtf8());
     again->dispose();
 }
 
