@@ -29,6 +29,8 @@ public:
     virtual QCoro::Task<PolishResult> executeCommand(std::optional<QString> appName, QString command,
                                                      QString targetText)
         = 0;
+    // False for the stand-in used when no language model is set up: its calls hand the text back as is.
+    virtual bool isConfigured() const { return true; }
 };
 
 } // namespace orvane

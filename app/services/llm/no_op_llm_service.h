@@ -14,6 +14,7 @@ public:
                                      AiToggles toggles) override;
     QCoro::Task<PolishResult> executeCommand(std::optional<QString> appName, QString command,
                                              QString targetText) override;
+    bool isConfigured() const override { return false; }
 };
 
 } // namespace orvane

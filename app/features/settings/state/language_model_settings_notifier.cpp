@@ -32,10 +32,13 @@ QCoro::Task<> LanguageModelSettingsNotifier::load()
 
 void LanguageModelSettingsNotifier::apply(const LlmGatewayConfig &next)
 {
-    // Setting the cell rebuilds the service, so only a real change does.
-    if (config() != next)
-        container_.set(llmGatewayConfigProvider, next);
     LanguageModelSettingsState shown = state();
+    // Setting the cell rebuilds the service, so only a real change does; a test of the old settings no
+    // longer says anything about the new ones.
+    if (config() != next) {
+        container_.set(llmGatewayConfigProvider, next);
+        shown.testResult.reset();
+    }
     shown.loaded = true;
     shown.address = next.address;
     shown.model = next.model;

@@ -40,11 +40,14 @@ QCoro::Task<> RecognitionSettingsNotifier::load()
 
 void RecognitionSettingsNotifier::apply(const RecognitionEngineConfig &next)
 {
-    // Setting the cell rebuilds the engine, so only a real change does.
-    if (config() != next)
-        container_.set(recognitionEngineConfigProvider, next);
-    const SttEngine inUse = *container_.read(sttEngineProvider);
     RecognitionSettingsState shown = state();
+    // Setting the cell rebuilds the engine, so only a real change does; a test of the old settings no
+    // longer says anything about the new ones.
+    if (config() != next) {
+        container_.set(recognitionEngineConfigProvider, next);
+        shown.testResult.reset();
+    }
+    const SttEngine inUse = *container_.read(sttEngineProvider);
     shown.loaded = true;
     shown.choice = next.choice.value_or(inUse);
     shown.engineInUse = sttEngineName(inUse);
@@ -65,9 +68,6 @@ void RecognitionSettingsNotifier::chooseEngine(SttEngine engine)
     next.choice = engine;
     if (!storePreferences([&next](EngineSettingsStore &store) { store.saveRecognitionChoice(next); }))
         return;
-    RecognitionSettingsState shown = state();
-    shown.testResult.reset();
-    setState(shown);
     apply(next);
 }
 

@@ -1,10 +1,10 @@
 #include "features/settings/ui/ai_settings_tab.h"
 
 #include "features/presets/ui/presets_panel.h"
+#include "features/settings/state/engine_settings_providers.h"
 #include "features/settings/state/settings_providers.h"
 #include "features/settings/ui/mode_indicator.h"
 #include "services/llm/llm_providers.h"
-#include "services/llm/no_op_llm_service.h"
 #include "services/stt/stt_service_provider.h"
 #include "ui/controls/app_card.h"
 #include "ui/controls/app_divider.h"
@@ -39,12 +39,6 @@ const CleanupSwitch kCleanupSwitches[] = {
      &AiToggles::Changes::formatForContext},
 };
 
-// The no-op service stands in when neither a backend nor a gateway key is configured.
-bool languageModelConfigured(ProviderContainer &container)
-{
-    return !std::dynamic_pointer_cast<NoOpLlmService>(container.read(llmServiceProvider));
-}
-
 } // namespace
 
 AiSettingsTab::AiSettingsTab(ProviderContainer &container, QWidget *parent)
@@ -66,9 +60,18 @@ QWidget *AiSettingsTab::buildControls(ProviderContainer &container)
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    indicator_
-        = new ModeIndicator(*container.read(sttEngineNameProvider), languageModelConfigured(container));
+    indicator_ = new ModeIndicator;
     column->addWidget(indicator_);
+    // The engines can change while the page is open: both have sections on it.
+    const auto showEngines = [this, &container] {
+        indicator_->setEngines(*container.read(sttEngineNameProvider),
+                               container.read(llmServiceProvider)->isConfigured());
+    };
+    container.read(recognitionSettingsProvider)
+        ->onStateChanged(indicator_, [showEngines](const auto &, const auto &) { showEngines(); });
+    container.read(languageModelSettingsProvider)
+        ->onStateChanged(indicator_, [showEngines](const auto &, const auto &) { showEngines(); });
+    showEngines();
 
     const auto addSwitch = [column](AppText title, AppText description) {
         auto *toggle = new AppToggle(appText(title), appText(description));

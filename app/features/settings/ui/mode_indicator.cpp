@@ -15,10 +15,8 @@ const QString kArrow = QStringLiteral(" → ");
 
 } // namespace
 
-ModeIndicator::ModeIndicator(QString engineName, bool languageModelConfigured, QWidget *parent)
+ModeIndicator::ModeIndicator(QWidget *parent)
     : QWidget(parent)
-    , engineName_(std::move(engineName))
-    , languageModelConfigured_(languageModelConfigured)
     , icon_(new IconLabel(AppIcon::autoAwesome, kIconSize, AppTheme::primary))
     , title_(new TextLabel(QString(), TextStyle::labelLarge))
     , line_(new TextLabel(QString(), TextStyle::bodySmall))
@@ -37,11 +35,25 @@ ModeIndicator::ModeIndicator(QString engineName, bool languageModelConfigured, Q
     row->setSpacing(12);
     row->addWidget(icon_, 0, Qt::AlignTop);
     row->addLayout(texts, 1);
-    setAiOn(true);
+    showPath();
 }
 
 void ModeIndicator::setAiOn(bool aiOn)
 {
+    aiOn_ = aiOn;
+    showPath();
+}
+
+void ModeIndicator::setEngines(QString engineName, bool languageModelConfigured)
+{
+    engineName_ = std::move(engineName);
+    languageModelConfigured_ = languageModelConfigured;
+    showPath();
+}
+
+void ModeIndicator::showPath()
+{
+    const bool aiOn = aiOn_;
     // The model's step shows only when a model is there to take it.
     const bool throughModel = aiOn && languageModelConfigured_;
     const QRgb colour = aiOn ? AppTheme::primary : AppTheme::success;

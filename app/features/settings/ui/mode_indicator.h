@@ -16,16 +16,21 @@ class ModeIndicator final : public QWidget
     Q_OBJECT
 
 public:
-    ModeIndicator(QString engineName, bool languageModelConfigured, QWidget *parent = nullptr);
+    explicit ModeIndicator(QWidget *parent = nullptr);
 
     void setAiOn(bool aiOn);
+    // The recognizer in use and whether a language model is there to take AI Enhanced's step.
+    void setEngines(QString engineName, bool languageModelConfigured);
 
     QString title() const;
     QString line() const;
 
 private:
+    void showPath();
+
+    bool aiOn_ = true;
     QString engineName_;
-    bool languageModelConfigured_;
+    bool languageModelConfigured_ = false;
     IconLabel *icon_;
     TextLabel *title_;
     TextLabel *line_;

@@ -318,6 +318,7 @@ TEST_F(EngineSettingsTest, TestButtonsTryTheRealPeerAndSayTheOutcomeInWords)
     awaitTask(recognition->test());
     EXPECT_EQ(outcome(recognition), text(AppText::checkKeyRefused));
     awaitTask(recognition->saveServer(nobody, QStringLiteral("whisper-1"), QString()));
+    EXPECT_FALSE(recognition->state().testResult) << "what the old server answered is not shown for the new";
     awaitTask(recognition->test());
     EXPECT_EQ(outcome(recognition), text(AppText::checkUnreachable));
 
@@ -332,6 +333,8 @@ TEST_F(EngineSettingsTest, TestButtonsTryTheRealPeerAndSayTheOutcomeInWords)
     awaitTask(languageModel->test());
     EXPECT_EQ(outcome(languageModel), text(AppText::checkKeyRefused));
     awaitTask(languageModel->save(QStringLiteral("http://127.0.0.1:1"), QString(), QString()));
+    EXPECT_FALSE(languageModel->state().testResult)
+        << "what the old gateway answered is not shown for the new";
     awaitTask(languageModel->test());
     EXPECT_EQ(outcome(languageModel), text(AppText::checkUnreachable));
     container->dispose();

@@ -5,6 +5,7 @@
 #include "features/auth/state/auth_providers.h"
 #include "features/hotkeys/ui/hotkey_recorder.h"
 #include "features/presets/state/presets_providers.h"
+#include "features/settings/state/engine_settings_providers.h"
 #include "features/settings/ui/mode_indicator.h"
 #include "features/settings/ui/settings_screen.h"
 #include "services/hotkey/hotkey_providers.h"
@@ -244,6 +245,22 @@ TEST_F(SettingsScreenTest, WithALanguageModelTheIndicatorNamesItsStep)
     EXPECT_EQ(indicator->line(), "Audio → Offline recognizer → Language model → Paste");
     EXPECT_EQ(test::findLabel(&screen, "No language model is configured: text is pasted as spoken"), nullptr);
     screenshot(screen, "ai");
+}
+
+TEST_F(SettingsScreenTest, TheIndicatorFollowsALanguageModelSetUpWhileThePageIsOpen)
+{
+    // The app's own language-model provider (the last override stands it in), which follows the gateway
+    // the Language model section stores.
+    extraOverrides.pop_back();
+    SettingsScreen &screen = open();
+    const auto *indicator = screen.findChild<ModeIndicator *>();
+    EXPECT_EQ(indicator->line(), "Audio → Offline recognizer → Paste");
+
+    const auto languageModel = container->read(languageModelSettingsProvider);
+    ASSERT_TRUE(test::awaitTask(
+        languageModel->save(QStringLiteral("http://127.0.0.1:9"), QStringLiteral("local-llama"), QString())));
+    EXPECT_EQ(indicator->line(), "Audio → Offline recognizer → Language model → Paste");
+    EXPECT_EQ(test::findLabel(&screen, "No language model is configured: text is pasted as spoken"), nullptr);
 }
 
 TEST_F(SettingsScreenTest, InstructionsStartSavedAndAreStoredOnceTypingPausesOrWhenThePageCloses)
