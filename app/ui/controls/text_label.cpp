@@ -30,7 +30,6 @@ IconLabel::IconLabel(AppIcon icon, int pixelSize, QRgb colour, double opacity, Q
     : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setFont(AppIcons::font(pixelSize));
     setFixedSize(pixelSize, pixelSize);
     setAlignment(Qt::AlignCenter);
     setIcon(icon);
@@ -39,6 +38,7 @@ IconLabel::IconLabel(AppIcon icon, int pixelSize, QRgb colour, double opacity, Q
 
 void IconLabel::setIcon(AppIcon icon)
 {
+    setFont(AppIcons::font(icon, height()));
     setText(AppIcons::glyph(icon));
 }
 

@@ -34,6 +34,7 @@ char16_t codePoint(AppIcon icon)
     case AppIcon::editNote: return 0xe745;
     case AppIcon::errorOutline: return 0xe001;
     case AppIcon::expandMore: return 0xe5cf;
+    case AppIcon::googleMark: return u'G';
     case AppIcon::history: return 0xe889;
     case AppIcon::hourglass: return 0xe88b;
     case AppIcon::infoOutline: return 0xe88f;
@@ -62,8 +63,15 @@ QString AppIcons::glyph(AppIcon icon)
     return QString(QChar(codePoint(icon)));
 }
 
-QFont AppIcons::font(int pixelSize)
+QFont AppIcons::font(AppIcon icon, int pixelSize)
 {
+    if (icon == AppIcon::googleMark) {
+        QFont letter = QGuiApplication::font();
+        // A capital fills about 70% of the pixel size; the mark should fill the icon's box like a glyph.
+        letter.setPixelSize(pixelSize * 9 / 10);
+        letter.setWeight(QFont::Bold);
+        return letter;
+    }
     QFont font(kFamily);
     font.setPixelSize(pixelSize);
     font.setStyleStrategy(QFont::NoFontMerging);
@@ -78,7 +86,7 @@ QIcon AppIcons::icon(AppIcon icon, QColor colour, int pixelSize)
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(font(pixelSize));
+    painter.setFont(font(icon, pixelSize));
     painter.setPen(colour);
     painter.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, glyph(icon));
     painter.end();

@@ -31,6 +31,7 @@ enum class AppIcon {
     editNote, // note with pencil: quick note
     errorOutline,
     expandMore,
+    googleMark, // a bold "G" in the interface font: the icon set has no brand marks
     history,
     hourglass,
     infoOutline,
@@ -56,8 +57,8 @@ public:
 
     // The glyph's text in the icon font.
     static QString glyph(AppIcon icon);
-    // The icon font at `pixelSize`.
-    static QFont font(int pixelSize);
+    // The font `icon` is drawn in at `pixelSize`: the icon font, or the interface font for a letter mark.
+    static QFont font(AppIcon icon, int pixelSize);
     // The glyph drawn in `colour`, `pixelSize` across, sharp at the screen's scale.
     static QIcon icon(AppIcon icon, QColor colour, int pixelSize = 24);
     // Whether the icon font is installed (icons show as empty boxes otherwise).

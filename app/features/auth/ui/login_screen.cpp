@@ -30,6 +30,7 @@ LoginScreen::LoginScreen(ProviderContainer &container, QWidget *parent)
     , errorCard_(new AppCard)
     , error_(new TextLabel(QString(), TextStyle::bodyMedium, AppTheme::error))
     , google_(new AppButton({.label = appText(AppText::signInWithGoogle),
+                             .icon = AppIcon::googleMark,
                              .variant = AppButtonVariant::secondary,
                              .fullWidth = true}))
     , cancel_(new AppButton({.label = appText(AppText::cancel),

@@ -95,10 +95,10 @@ void RecordButton::paintEvent(QPaintEvent *)
         return;
 
     painter.setPen(QColor::fromRgba(AppTheme::onPrimary));
-    painter.setFont(AppIcons::font(kIconSize));
+    const AppIcon icon = status_ == AppStatus::recording ? AppIcon::stop : AppIcon::mic;
+    painter.setFont(AppIcons::font(icon, kIconSize));
     const QRectF iconBox(centre.x() - kIconSize / 2.0, centre.y() - kIconSize / 2.0, kIconSize, kIconSize);
-    painter.drawText(iconBox, Qt::AlignCenter,
-                     AppIcons::glyph(status_ == AppStatus::recording ? AppIcon::stop : AppIcon::mic));
+    painter.drawText(iconBox, Qt::AlignCenter, AppIcons::glyph(icon));
 }
 
 } // namespace orvane
