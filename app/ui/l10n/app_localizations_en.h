@@ -27,6 +27,8 @@ public:
     QString updateNewVersion(const QString &version) const override;
     QString fnKeyConflictMessage(const QString &currentSetting) const override;
     QString engineInUse(const QString &engineName) const override;
+    QString deleteSnippetNamed(const QString &trigger) const override;
+    QString removeTerm(const QString &term) const override;
 };
 
 } // namespace orvane
