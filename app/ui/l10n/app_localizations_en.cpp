@@ -425,4 +425,9 @@ QString AppLocalizationsEn::removeTerm(const QString &term) const
     return QStringLiteral("Remove ") + quoted(term);
 }
 
+QString AppLocalizationsEn::entryTooLong(int maximum) const
+{
+    return QStringLiteral("This is too long: at most %1 characters.").arg(number(maximum));
+}
+
 } // namespace orvane

@@ -29,6 +29,7 @@ public:
     QString engineInUse(const QString &engineName) const override;
     QString deleteSnippetNamed(const QString &trigger) const override;
     QString removeTerm(const QString &term) const override;
+    QString entryTooLong(int maximum) const override;
 };
 
 } // namespace orvane

@@ -7,6 +7,7 @@
 #include "ui/controls/removable_card.h"
 #include "ui/controls/text_label.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/l10n/entry_problem_text.h"
 
 #include <QHBoxLayout>
 
@@ -34,9 +35,10 @@ CustomDictionaryScreen::CustomDictionaryScreen(ProviderContainer &container, QWi
     auto *input = new QHBoxLayout;
     input->setSpacing(8);
     input->addWidget(field_, 1);
-    // As tall as the field beside it.
-    add_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    input->addWidget(add_);
+    // As tall as the editor beside it, and level with it when a message shows under the field.
+    field_->editor()->ensurePolished();
+    add_->setFixedHeight(field_->editor()->sizeHint().height());
+    input->addWidget(add_, 0, Qt::AlignTop);
     setControls(input);
 
     connect(add_, &QPushButton::clicked, this, &CustomDictionaryScreen::addTypedTerm);
@@ -55,6 +57,11 @@ void CustomDictionaryScreen::addTypedTerm()
 {
     const QString term = field_->text().trimmed();
     if (term.isEmpty())
+        return;
+    // A term that could never be kept stays in the field with the reason, so it can be mended.
+    const QString problem = entryProblemText(DictionaryState::kTermRule, term);
+    field_->showError(problem);
+    if (!problem.isEmpty())
         return;
     // A refused term (already listed) needs no message: the list already shows it.
     dictionary_->addTerm(term);

@@ -1,8 +1,10 @@
 #include "features/snippets/ui/snippet_form.h"
 
+#include "features/snippets/state/snippets_state.h"
 #include "ui/controls/app_text_field.h"
 #include "ui/controls/text_label.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/l10n/entry_problem_text.h"
 
 #include <QVBoxLayout>
 
@@ -33,6 +35,13 @@ SnippetForm::SnippetForm(const QString &trigger, const QString &content, QWidget
     column->addSpacing(8);
     column->addWidget(new TextLabel(appText(AppText::content), TextStyle::labelLarge));
     column->addWidget(content_);
+}
+
+bool SnippetForm::checkFields()
+{
+    trigger_->showError(entryProblemText(SnippetsState::kTriggerRule, trigger()));
+    content_->showError(entryProblemText(SnippetsState::kContentRule, content()));
+    return trigger_->error().isEmpty() && content_->error().isEmpty();
 }
 
 QString SnippetForm::trigger() const

@@ -17,6 +17,8 @@ public:
 
     QString trigger() const;
     QString content() const;
+    // Says under each field what keeps its text from being stored; true when neither has a problem.
+    bool checkFields();
 
 private:
     AppTextField *trigger_;

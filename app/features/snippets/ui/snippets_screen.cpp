@@ -73,8 +73,11 @@ void SnippetsScreen::showState(const SnippetsState &state)
 QCoro::Task<> SnippetsScreen::askToSave(std::optional<Snippet> snippet)
 {
     auto *form = snippet ? new SnippetForm(snippet->trigger, snippet->content) : new SnippetForm({}, {});
-    // Refused input (an empty field, a trigger already used) leaves the dialog open with what was typed.
+    // Refused input leaves the dialog open with what was typed: a text that could never be kept says
+    // why under its field; an empty field or a trigger already used is plain to see.
     const auto save = [notifier = snippets_, form, id = snippet ? snippet->id : QString()] {
+        if (!form->checkFields())
+            return false;
         return id.isEmpty() ? notifier->addSnippet(form->trigger(), form->content())
                             : notifier->updateSnippet(id, form->trigger(), form->content());
     };

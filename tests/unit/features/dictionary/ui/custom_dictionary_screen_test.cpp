@@ -84,6 +84,31 @@ TEST_F(CustomDictionaryScreenTest, ReturnOrAddTakesTheTrimmedTermAndAlwaysClears
     EXPECT_EQ(badge().text(), "2 / 100 terms");
 }
 
+TEST_F(CustomDictionaryScreenTest, ATermThatCouldNeverBeKeptStaysInTheFieldWithTheReason)
+{
+    open<CustomDictionaryScreen>();
+    const struct
+    {
+        QString pasted;
+        QString message;
+    } cases[] = {
+        {QString(101, QLatin1Char('t')), "This is too long: at most 100 characters."},
+        {QStringLiteral("Zyx\u0007qorp"), "This contains characters that are not allowed."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        field()->clear();
+        field()->insert(c.pasted);
+        QTest::keyClick(field(), Qt::Key_Return);
+        EXPECT_EQ(field()->text(), c.pasted);
+        EXPECT_NE(label(c.message), nullptr);
+        EXPECT_EQ(store_->getText("orvane_dictionary"), std::nullopt);
+    }
+    screenshot(*stack, "dictionary-refused");
+    QTest::keyClick(field(), Qt::Key_Backspace);
+    EXPECT_EQ(label("This contains characters that are not allowed."), nullptr) << "an edit clears it";
+}
+
 TEST_F(CustomDictionaryScreenTest, TheCloseIconRemovesATermAtOnce)
 {
     storeTerms({"Qt", "QCoro", "Xvfb"});

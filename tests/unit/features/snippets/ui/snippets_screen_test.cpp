@@ -4,6 +4,7 @@
 #include "features/snippets/ui/snippets_screen.h"
 #include "ui/controls/app_button.h"
 #include "ui/controls/app_card.h"
+#include "ui/controls/app_text_field.h"
 #include "ui/controls/elided_text_label.h"
 #include "ui/controls/limit_badge.h"
 #include "unit/features/edit_screen_fixture.h"
@@ -57,6 +58,17 @@ protected:
             QTest::keyClicks(contentField, lines[i]);
         }
         click(test::findButton(&dialog, QStringLiteral("Save")));
+    }
+
+    // The message under the field a screen reader calls `name`.
+    static QString fieldError(AppDialog &dialog, const QString &name)
+    {
+        for (const AppTextField *field : dialog.findChildren<AppTextField *>()) {
+            if (field->editor()->accessibleName() == name)
+                return field->error();
+        }
+        ADD_FAILURE() << "no field " << name.toStdString();
+        return {};
     }
 
     static QString fieldText(AppDialog &dialog, const QString &name)
@@ -136,6 +148,63 @@ TEST_F(SnippetsScreenTest, ARefusedSaveKeepsTheDialogOpenWithWhatWasTyped)
         click(test::findButton(dialog, "Cancel"));
         EXPECT_EQ(shownDialog(), nullptr);
     }
+}
+
+TEST_F(SnippetsScreenTest, ATextThatCouldNeverBeKeptIsNamedUnderItsFieldAndNothingIsStored)
+{
+    storeSnippets(1);
+    open<SnippetsScreen>();
+    click(button("Add Snippet"));
+    AppDialog *dialog = shownDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *trigger = test::findShown<QLineEdit>(dialog, "Trigger phrase");
+    auto *content = test::findShown<QPlainTextEdit>(dialog, "Content");
+    struct BadCase
+    {
+        const char *what;
+        QString trigger;
+        QString content;
+        QString triggerMessage;
+        QString contentMessage;
+    };
+    const QString tooLong = QStringLiteral("This is too long: at most %1 characters.");
+    const QString notAllowed = QStringLiteral("This contains characters that are not allowed.");
+    const std::vector<BadCase> cases{
+        {"an over-long trigger", QString(101, QLatin1Char('t')), "x", tooLong.arg(100), {}},
+        {"a pasted escape sequence", "red", QStringLiteral("a\u001b[31mred"), {}, notAllowed},
+        {"both", QStringLiteral("bell\u0007"), QString(10001, QLatin1Char('c')), notAllowed,
+         tooLong.arg(10000)},
+    };
+    for (const BadCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Pasted, as such text arrives.
+        trigger->clear();
+        trigger->insert(c.trigger);
+        content->clear();
+        content->insertPlainText(c.content);
+        click(test::findButton(dialog, "Save"));
+        EXPECT_EQ(shownDialog(), dialog);
+        EXPECT_EQ(fieldError(*dialog, "Trigger phrase"), c.triggerMessage);
+        EXPECT_EQ(fieldError(*dialog, "Content"), c.contentMessage);
+        for (const QString &message : {c.triggerMessage, c.contentMessage}) {
+            if (!message.isEmpty()) {
+                EXPECT_NE(test::findLabel(dialog, message), nullptr) << "shown under the field";
+            }
+        }
+        EXPECT_EQ(storedTriggers(), QStringList{"trigger 1"});
+    }
+    screenshot(*dialog, "snippet-dialog-refused");
+    // Mending the field takes its message away, and the snippet is then kept.
+    content->clear();
+    QTest::keyClicks(content, "ding");
+    trigger->clear();
+    QTest::keyClicks(trigger, "bell");
+    EXPECT_EQ(fieldError(*dialog, "Trigger phrase"), QString());
+    EXPECT_EQ(fieldError(*dialog, "Content"), QString());
+    EXPECT_EQ(test::findLabel(dialog, notAllowed), nullptr);
+    click(test::findButton(dialog, "Save"));
+    EXPECT_EQ(shownDialog(), nullptr);
+    EXPECT_EQ(storedTriggers(), (QStringList{"trigger 1", "bell"}));
 }
 
 TEST_F(SnippetsScreenTest, ClickingACardEditsItInPlace)
