@@ -1,9 +1,11 @@
 #include "main/app_pages_factory.h"
 
+#include "features/dictionary/ui/custom_dictionary_screen.h"
 #include "features/settings/ui/language_model_settings_section.h"
 #include "features/settings/ui/recognition_settings_section.h"
 #include "features/settings/ui/settings_screen.h"
 #include "features/settings/ui/terminal_list_section.h"
+#include "features/snippets/ui/snippets_screen.h"
 #include "features/transcription/ui/transcription_screen.h"
 #include "ui/l10n/app_localizations.h"
 #include "ui/navigation/page_stack.h"
@@ -25,9 +27,9 @@ AppPages makeAppPages(ProviderContainer &container)
     AppPages pages{
         .settings = {},
         .history = placeholder(AppText::history),
-        .snippets = placeholder(AppText::snippets),
+        .snippets = [&container]() -> AppPage * { return new SnippetsScreen(container); },
         .notes = placeholder(AppText::quickNotes),
-        .dictionary = placeholder(AppText::customDictionary),
+        .dictionary = [&container]() -> AppPage * { return new CustomDictionaryScreen(container); },
     };
     // The settings page opens the library pages too; it never opens itself.
     pages.settings = [&container, pages]() -> AppPage * {

@@ -59,8 +59,12 @@ AppDialog::AppDialog(QWidget *parent, Options options)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(options.title);
-    setMinimumWidth(kMinimumWidth);
-    setMaximumWidth(kMaximumWidth);
+    if (options.width > 0) {
+        setFixedWidth(options.width);
+    } else {
+        setMinimumWidth(kMinimumWidth);
+        setMaximumWidth(kMaximumWidth);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -90,7 +94,10 @@ AppDialog::AppDialog(QWidget *parent, Options options)
     confirm_ = new AppButton({.label = confirmText(options), .size = AppButtonSize::small});
     confirm_->setDestructive(options.type == AppDialogType::destructive);
     confirm_->setDefault(true);
-    connect(confirm_, &QPushButton::clicked, this, [this] { answer(true); });
+    connect(confirm_, &QPushButton::clicked, this, [this, acceptWhen = std::move(options.acceptWhen)] {
+        if (!acceptWhen || acceptWhen())
+            answer(true);
+    });
     buttons->addWidget(confirm_);
     layout->addLayout(buttons);
 

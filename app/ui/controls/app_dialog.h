@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -29,6 +30,11 @@ public:
         QString confirmLabel{};
         // "Cancel" when empty; the button answers false.
         QString cancelLabel{};
+        // Asked when the confirm button is pressed: false keeps the dialog open as it is (a form whose
+        // values were refused). Without it, confirming always closes.
+        std::function<bool()> acceptWhen{};
+        // A fixed width for a form that needs one; the dialog sizes itself when 0.
+        int width = 0;
     };
 
     // Opens the dialog over `parent` and completes with true when confirmed, false when cancelled

@@ -1,6 +1,7 @@
 #include "ui/controls/app_text_field.h"
 
 #include "ui/controls/plain_text_editor.h"
+#include "ui/controls/text_label.h"
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_typography.h"
 
@@ -24,6 +25,13 @@ AppTextField::AppTextField(Options options, QWidget *parent)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Under whichever editor is placed above it.
+    error_ = new TextLabel(QString(), TextStyle::bodySmall, AppTheme::error);
+    error_->setWordWrap(true);
+    error_->hide();
+    layout->addWidget(error_);
+    // A message is about the text it was given; an edit makes it stale.
+    connect(this, &AppTextField::textChanged, this, [this] { showError({}); });
     const QString name = options_.accessibleName.isEmpty() ? options_.hint : options_.accessibleName;
     const QFont font = AppTypography::font(TextStyle::bodyMedium);
     if (options_.maxLines <= 1) {
@@ -40,7 +48,7 @@ AppTextField::AppTextField(Options options, QWidget *parent)
                              QLineEdit::LeadingPosition);
         connect(line_, &QLineEdit::textEdited, this, &AppTextField::textChanged);
         connect(line_, &QLineEdit::returnPressed, this, [this] { emit submitted(line_->text()); });
-        layout->addWidget(line_);
+        layout->insertWidget(0, line_);
         return;
     }
     lines_ = new PlainTextEditor;
@@ -54,7 +62,7 @@ AppTextField::AppTextField(Options options, QWidget *parent)
         if (!settingText_)
             emit textChanged(lines_->toPlainText());
     });
-    layout->addWidget(lines_);
+    layout->insertWidget(0, lines_);
 }
 
 QString AppTextField::text() const
@@ -76,6 +84,19 @@ void AppTextField::setText(const QString &text)
 void AppTextField::setFieldEnabled(bool enabled)
 {
     editor()->setEnabled(enabled);
+}
+
+void AppTextField::showError(const QString &message)
+{
+    error_->setText(message);
+    error_->setVisible(!message.isEmpty());
+    // Screen readers hear why the field was not taken.
+    editor()->setAccessibleDescription(message);
+}
+
+QString AppTextField::error() const
+{
+    return error_->text();
 }
 
 QWidget *AppTextField::editor() const

@@ -11,6 +11,8 @@ class QPlainTextEdit;
 
 namespace orvane {
 
+class TextLabel;
+
 // A filled text field: one line (Return submits) or several (Return breaks the line). The hint shows
 // while it is empty.
 class AppTextField final : public QWidget
@@ -37,6 +39,10 @@ public:
     // Replaces the text without reporting it as an edit.
     void setText(const QString &text);
     void setFieldEnabled(bool enabled);
+    // A line in the error colour under the field saying what is wrong with its text, until the user
+    // edits it; empty hides it.
+    void showError(const QString &message);
+    QString error() const;
     // The widget that takes the keyboard focus.
     QWidget *editor() const;
 
@@ -53,6 +59,7 @@ private:
     const Options options_;
     QLineEdit *line_ = nullptr;
     QPlainTextEdit *lines_ = nullptr;
+    TextLabel *error_ = nullptr;
     bool settingText_ = false;
 };
 

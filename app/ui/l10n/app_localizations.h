@@ -44,6 +44,10 @@ public:
     virtual QString updateNewVersion(const QString &version) const = 0;
     virtual QString fnKeyConflictMessage(const QString &currentSetting) const = 0;
     virtual QString engineInUse(const QString &engineName) const = 0;
+    // The accessible names of the close icons on a snippet's and a dictionary term's card.
+    virtual QString deleteSnippetNamed(const QString &trigger) const = 0;
+    virtual QString removeTerm(const QString &term) const = 0;
+    virtual QString entryTooLong(int maximum) const = 0;
 };
 
 // The words of a fixed text in the application's language: `AppLocalizations::of().text(key)`.

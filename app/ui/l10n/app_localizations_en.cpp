@@ -194,6 +194,10 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::savePresetHint: return QStringLiteral("e.g. Meeting Notes");
     case AppText::saveCurrent: return QStringLiteral("Save current");
     case AppText::deletePreset: return QStringLiteral("Delete Preset");
+    case AppText::snippetsNotSaved:
+        return QStringLiteral("Your snippets could not be saved; the change applies until Orvane quits.");
+    case AppText::dictionaryNotSaved:
+        return QStringLiteral("Your dictionary could not be saved; the change applies until Orvane quits.");
     case AppText::back: return QStringLiteral("Back");
     case AppText::skip: return QStringLiteral("Skip");
     case AppText::next: return QStringLiteral("Next");
@@ -409,6 +413,21 @@ QString AppLocalizationsEn::fnKeyConflictMessage(const QString &currentSetting) 
 QString AppLocalizationsEn::engineInUse(const QString &engineName) const
 {
     return QStringLiteral("In use now: ") + engineName;
+}
+
+QString AppLocalizationsEn::deleteSnippetNamed(const QString &trigger) const
+{
+    return QStringLiteral("Delete snippet ") + quoted(trigger);
+}
+
+QString AppLocalizationsEn::removeTerm(const QString &term) const
+{
+    return QStringLiteral("Remove ") + quoted(term);
+}
+
+QString AppLocalizationsEn::entryTooLong(int maximum) const
+{
+    return QStringLiteral("This is too long: at most %1 characters.").arg(number(maximum));
 }
 
 } // namespace orvane

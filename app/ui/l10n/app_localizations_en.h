@@ -27,6 +27,9 @@ public:
     QString updateNewVersion(const QString &version) const override;
     QString fnKeyConflictMessage(const QString &currentSetting) const override;
     QString engineInUse(const QString &engineName) const override;
+    QString deleteSnippetNamed(const QString &trigger) const override;
+    QString removeTerm(const QString &term) const override;
+    QString entryTooLong(int maximum) const override;
 };
 
 } // namespace orvane

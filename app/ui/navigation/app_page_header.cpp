@@ -24,4 +24,9 @@ AppPageHeader::AppPageHeader(const QString &title, QWidget *parent)
     layout->addWidget(new TextLabel(title, TextStyle::headlineSmall), 1);
 }
 
+void AppPageHeader::addTrailing(QWidget *widget)
+{
+    layout()->addWidget(widget);
+}
+
 } // namespace orvane

@@ -12,6 +12,9 @@ class AppPageHeader final : public QWidget
 public:
     explicit AppPageHeader(const QString &title, QWidget *parent = nullptr);
 
+    // Places `widget` (a count, an action) at the row's end, after any added before.
+    void addTrailing(QWidget *widget);
+
 signals:
     void backRequested();
 };

@@ -16,7 +16,8 @@ DictionaryNotifier::DictionaryNotifier(std::shared_ptr<const DictionaryRepositor
 bool DictionaryNotifier::addTerm(const QString &term)
 {
     const QString cleanTerm = term.trimmed();
-    if (cleanTerm.isEmpty() || state().terms.contains(cleanTerm) || state().isAtLimit())
+    if (cleanTerm.isEmpty() || DictionaryState::kTermRule.check(cleanTerm)
+        || state().terms.contains(cleanTerm) || state().isAtLimit())
         return false;
     setState(state().copyWith({.terms = state().terms + QStringList{cleanTerm}}));
     _persist();

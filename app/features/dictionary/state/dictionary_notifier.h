@@ -19,7 +19,8 @@ public:
     DictionaryNotifier(std::shared_ptr<const DictionaryRepository> repository,
                        std::shared_ptr<AppLogger> logger);
 
-    // False when the trimmed term is empty, already listed (exact comparison) or the list is full.
+    // False when the trimmed term is empty, breaks DictionaryState::kTermRule, is already listed (exact
+    // comparison) or the list is full.
     bool addTerm(const QString &term);
     void removeTerm(const QString &term);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/entry_text_rule.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -10,6 +12,7 @@ namespace orvane {
 struct DictionaryState
 {
     static constexpr qsizetype kMaxTerms = 100;
+    static constexpr EntryTextRule kTermRule{.maxLength = 100};
 
     QStringList terms{};
     bool isLoading = false;

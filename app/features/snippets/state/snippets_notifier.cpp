@@ -33,11 +33,17 @@ bool SnippetsNotifier::triggerTaken(const QString &trigger, const QString &excep
     });
 }
 
+bool SnippetsNotifier::acceptable(const QString &trigger, const QString &content)
+{
+    return !trigger.isEmpty() && !content.isEmpty() && !SnippetsState::kTriggerRule.check(trigger)
+        && !SnippetsState::kContentRule.check(content);
+}
+
 bool SnippetsNotifier::addSnippet(const QString &trigger, const QString &content)
 {
     const QString cleanTrigger = trigger.trimmed();
     const QString cleanContent = content.trimmed();
-    if (cleanTrigger.isEmpty() || cleanContent.isEmpty() || state().isAtLimit()
+    if (!acceptable(cleanTrigger, cleanContent) || state().isAtLimit()
         || triggerTaken(cleanTrigger, QString()))
         return false;
 
@@ -55,7 +61,7 @@ bool SnippetsNotifier::updateSnippet(const QString &id, const QString &trigger, 
 {
     const QString cleanTrigger = trigger.trimmed();
     const QString cleanContent = content.trimmed();
-    if (cleanTrigger.isEmpty() || cleanContent.isEmpty() || triggerTaken(cleanTrigger, id))
+    if (!acceptable(cleanTrigger, cleanContent) || triggerTaken(cleanTrigger, id))
         return false;
 
     QList<Snippet> snippets = state().snippets;

@@ -20,15 +20,16 @@ public:
     SnippetsNotifier(std::shared_ptr<const SnippetsRepository> repository, std::shared_ptr<AppLogger> logger,
                      std::shared_ptr<const Clock> clock);
 
-    // False when the trimmed trigger or content is empty, the list is full, or the trigger is taken
-    // (ignoring case).
+    // False when the trimmed trigger or content is empty or breaks its rule (SnippetsState), the list is
+    // full, or the trigger is taken (ignoring case).
     bool addSnippet(const QString &trigger, const QString &content);
-    // False when the trimmed trigger or content is empty or another snippet has the trigger (ignoring
-    // case). An unknown id changes nothing, yet the list is saved and the answer is true.
+    // False when the trimmed trigger or content is empty or breaks its rule, or another snippet has the
+    // trigger (ignoring case). An unknown id changes nothing, yet the list is saved and the answer is true.
     bool updateSnippet(const QString &id, const QString &trigger, const QString &content);
     void removeSnippet(const QString &id);
 
 private:
+    static bool acceptable(const QString &trigger, const QString &content);
     bool triggerTaken(const QString &trigger, const QString &exceptId) const;
     void _persist();
     void _loadSnippets();

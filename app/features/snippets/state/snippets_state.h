@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/models/snippet.h"
+#include "core/utils/entry_text_rule.h"
 
 #include <QList>
 
@@ -12,6 +13,9 @@ namespace orvane {
 struct SnippetsState
 {
     static constexpr qsizetype kMaxSnippets = 50;
+    static constexpr EntryTextRule kTriggerRule{.maxLength = 100};
+    // Room for a letter or a long signature, not for a pasted document.
+    static constexpr EntryTextRule kContentRule{.maxLength = 10000, .multiLine = true};
 
     QList<Snippet> snippets{};
     bool isLoading = false;

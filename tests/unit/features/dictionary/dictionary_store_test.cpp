@@ -47,6 +47,19 @@ TEST_F(DictionaryStoreTest, AddsTrimmedTermsComparedExactly)
     EXPECT_EQ(infos().first(), "INFO Added dictionary term: Kubernetes");
 }
 
+TEST_F(DictionaryStoreTest, RefusesTermsThatCouldNeverBeKeptAndStoresNothing)
+{
+    auto dictionary = notifier();
+    for (const QString &term : {QString(101, QLatin1Char('t')), QStringLiteral("two\nlines"),
+                                QStringLiteral("tab\there"), QStringLiteral("nul") + QChar(0)}) {
+        SCOPED_TRACE(term.left(20).toStdString());
+        EXPECT_FALSE(dictionary->addTerm(term));
+    }
+    EXPECT_TRUE(dictionary->state().terms.isEmpty());
+    EXPECT_EQ(store_->getText("orvane_dictionary"), std::nullopt);
+    EXPECT_TRUE(dictionary->addTerm(QString(100, QLatin1Char('t'))));
+}
+
 TEST_F(DictionaryStoreTest, KeepsAtMostOneHundredTerms)
 {
     auto dictionary = notifier();

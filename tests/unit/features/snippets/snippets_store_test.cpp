@@ -109,6 +109,34 @@ TEST_F(SnippetsStoreTest, RefusesEmptyAndDuplicateTriggersIgnoringCase)
     EXPECT_EQ(triggers(repository()->load()), QStringList{"sig"});
 }
 
+TEST_F(SnippetsStoreTest, RefusesTextsThatCouldNeverBeKeptAndStoresNothing)
+{
+    auto snippets = notifier();
+    ASSERT_TRUE(add(*snippets, "sig", "Best,\n\tAnn"));
+    const Snippet first = snippets->state().snippets.first();
+    const struct
+    {
+        const char *what;
+        QString trigger;
+        QString content;
+    } refused[] = {
+        {"a trigger over 100 characters", QString(101, QLatin1Char('t')), "x"},
+        {"content over 10000 characters", "long", QString(10001, QLatin1Char('c'))},
+        {"a line break in a trigger", "my\naddress", "x"},
+        {"a control character in a trigger", QStringLiteral("bell\u0007"), "x"},
+        {"a control character in content", "esc", QStringLiteral("a\u001b[31mred")},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(add(*snippets, c.trigger, c.content));
+        EXPECT_FALSE(snippets->updateSnippet(first.id, c.trigger, c.content));
+    }
+    // At the limits, and with the spaces trimming takes off, a text is kept.
+    EXPECT_TRUE(add(*snippets, QString(100, QLatin1Char('t')) + "  ", QString(10000, QLatin1Char('c'))));
+    EXPECT_EQ(repository()->load(), snippets->state().snippets);
+    EXPECT_EQ(snippets->state().snippets.first(), first);
+}
+
 TEST_F(SnippetsStoreTest, KeepsAtMostFiftySnippets)
 {
     auto snippets = notifier();

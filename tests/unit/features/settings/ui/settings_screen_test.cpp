@@ -3,11 +3,14 @@
 #include "fakes/scripted_llm_service.h"
 #include "features/auth/data/auth_error.h"
 #include "features/auth/state/auth_providers.h"
+#include "features/dictionary/ui/custom_dictionary_screen.h"
 #include "features/hotkeys/ui/hotkey_recorder.h"
 #include "features/presets/state/presets_providers.h"
 #include "features/settings/state/engine_settings_providers.h"
 #include "features/settings/ui/mode_indicator.h"
 #include "features/settings/ui/settings_screen.h"
+#include "features/snippets/ui/snippets_screen.h"
+#include "main/app_pages_factory.h"
 #include "services/hotkey/hotkey_providers.h"
 #include "services/llm/llm_providers.h"
 #include "services/llm/no_op_llm_service.h"
@@ -207,6 +210,24 @@ TEST_F(SettingsScreenTest, OpensOnTheAiTabAndTheTabsShowTheirSections)
     }
     click(button(screen, "Back"));
     EXPECT_EQ(stack->depth(), 1);
+}
+
+TEST_F(SettingsScreenTest, TheGeneralCardsOpenTheAppsSnippetsAndDictionaryPages)
+{
+    startSettings();
+    stack = std::make_unique<PageStack>(new QWidget);
+    auto *screen = new SettingsScreen(*container, makeAppPages(*container));
+    stack->push(screen);
+    stack->resize(480, 900);
+    stack->show();
+    clickTab(*screen, "General");
+    click(test::findShown<AppCard>(screen, "Custom Dictionary"));
+    EXPECT_NE(qobject_cast<CustomDictionaryScreen *>(stack->top()), nullptr);
+    click(button(*stack->top(), "Back"));
+    click(test::findShown<AppCard>(screen, "Snippets"));
+    EXPECT_NE(qobject_cast<SnippetsScreen *>(stack->top()), nullptr);
+    click(button(*stack->top(), "Back"));
+    EXPECT_EQ(stack->top(), screen);
 }
 
 TEST_F(SettingsScreenTest, SwitchesReachTheSessionAndTheModeIndicatorFollowsThem)

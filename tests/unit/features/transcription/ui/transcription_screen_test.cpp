@@ -211,7 +211,7 @@ struct PageCase
 
 TEST_F(TranscriptionScreenTest, EachHeaderButtonOpensItsPageAndBackReturns)
 {
-    for (const PageCase page : {PageCase{"History", "History", true}, PageCase{"Snippets", "Snippets", true},
+    for (const PageCase page : {PageCase{"History", "History", true}, PageCase{"Snippets", "Snippets", false},
                                 PageCase{"Settings", "Settings", false}}) {
         click(QString::fromUtf8(page.button));
         ASSERT_EQ(stack->depth(), 2) << page.button;
