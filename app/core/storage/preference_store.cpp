@@ -10,7 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace orvane {
 
@@ -25,29 +27,44 @@ QString nextConnectionName()
     return QStringLiteral("orvane-preferences-%1").arg(++counter);
 }
 
-// Runs one statement; false (with the driver's text in `error`) when it fails.
-bool exec(QSqlDatabase &db, const QString &sql, QString *error)
+// SQLite's primary result codes that say the system around the file failed, not the file: the disk is
+// full, the folder or file is read-only, another process holds a lock, memory ran out, the file could not
+// be opened or read. Such a file is kept as it is; it opens again once the condition passes.
+bool isSystemFailure(const QSqlError &error)
+{
+    constexpr int kPrimaryCodeMask = 0xff;
+    constexpr int kSystemCodes[] = {3 /* PERM */,  5 /* BUSY */,      6 /* LOCKED */,
+                                    7 /* NOMEM */, 8 /* READONLY */,  10 /* IOERR */,
+                                    13 /* FULL */, 14 /* CANTOPEN */, 15 /* PROTOCOL */};
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & kPrimaryCodeMask;
+    return numeric
+        && std::find(std::begin(kSystemCodes), std::end(kSystemCodes), code) != std::end(kSystemCodes);
+}
+
+PreferenceStore::OpenFailure failureOf(const QSqlError &error)
+{
+    return {error.text(), !isSystemFailure(error)};
+}
+
+// Runs one statement; the failure when it fails.
+std::optional<PreferenceStore::OpenFailure> exec(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (query.exec(sql))
-        return true;
-    *error = query.lastError().text();
-    return false;
+        return std::nullopt;
+    return failureOf(query.lastError());
 }
 
 // SQLite's quick check; a file that is not a database at all fails it too.
-bool passesIntegrityCheck(QSqlDatabase &db, QString *error)
+std::optional<PreferenceStore::OpenFailure> integrityFailure(QSqlDatabase &db)
 {
     QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next()) {
-        *error = check.lastError().text();
-        return false;
-    }
-    if (const QString verdict = check.value(0).toString(); verdict != QLatin1String("ok")) {
-        *error = verdict;
-        return false;
-    }
-    return true;
+    if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+        return failureOf(check.lastError());
+    if (const QString verdict = check.value(0).toString(); verdict != QLatin1String("ok"))
+        return PreferenceStore::OpenFailure{verdict, true};
+    return std::nullopt;
 }
 
 } // namespace
@@ -72,18 +89,18 @@ PreferenceStore::PreferenceStore(QString path, std::shared_ptr<AppLogger> logger
         return;
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QString failure = openDatabase();
-    if (failure.isEmpty())
+    std::optional<OpenFailure> failure = openDatabase();
+    if (!failure)
         return;
-    if (QFile::exists(path_)) {
-        setAsideUnreadableFile(failure);
+    if (failure->fileAtFault && QFile::exists(path_)) {
+        setAsideUnreadableFile(failure->text);
         failure = openDatabase();
-        if (failure.isEmpty())
+        if (!failure)
             return;
     }
     logger_->error(
         QStringLiteral("Preferences: cannot open %1; settings will not be saved this session").arg(path_),
-        failure);
+        failure->text);
 }
 
 PreferenceStore::~PreferenceStore()
@@ -96,31 +113,31 @@ PreferenceStore::~PreferenceStore()
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QString PreferenceStore::openDatabase()
+std::optional<PreferenceStore::OpenFailure> PreferenceStore::openDatabase()
 {
     QSqlDatabase db = QSqlDatabase::contains(connectionName_)
         ? QSqlDatabase::database(connectionName_, false)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(path_);
     if (!db.open())
-        return db.lastError().text();
+        return failureOf(db.lastError());
     // Check before changing anything, so a file that is set aside keeps every byte it had.
-    QString error;
-    const bool usable = passesIntegrityCheck(db, &error)
-        && (!db.tables().contains(QStringLiteral("preferences"))
-            || exec(db, QStringLiteral("SELECT key, kind, value FROM preferences LIMIT 1"), &error))
-        && exec(db, QStringLiteral("PRAGMA journal_mode=WAL"), &error)
-        && exec(db, QStringLiteral("PRAGMA synchronous=FULL"), &error)
-        && exec(db,
-                QStringLiteral("CREATE TABLE IF NOT EXISTS preferences ("
-                               "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)"),
-                &error);
-    if (!usable) {
+    std::optional<OpenFailure> failure = integrityFailure(db);
+    if (!failure && db.tables().contains(QStringLiteral("preferences")))
+        failure = exec(db, QStringLiteral("SELECT key, kind, value FROM preferences LIMIT 1"));
+    for (const QString &statement :
+         {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL"),
+          QStringLiteral("CREATE TABLE IF NOT EXISTS preferences ("
+                         "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)")}) {
+        if (!failure)
+            failure = exec(db, statement);
+    }
+    if (failure) {
         db.close();
-        return error;
+        return failure;
     }
     open_ = true;
-    return {};
+    return std::nullopt;
 }
 
 void PreferenceStore::setAsideUnreadableFile(const QString &reason)

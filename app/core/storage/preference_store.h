@@ -61,10 +61,19 @@ public:
 
     const QString &path() const { return path_; }
 
+    // Why the database could not be opened, and whether the file itself is at fault (not a database,
+    // damaged, another schema) rather than the system around it (disk full, read-only, locked): only a
+    // file at fault is set aside, so a passing condition never costs the user their settings.
+    struct OpenFailure
+    {
+        QString text;
+        bool fileAtFault = false;
+    };
+
 private:
     struct Row;
-    // Empty when the database is open and usable, else what went wrong.
-    QString openDatabase();
+    // Absent when the database is open and usable, else what went wrong.
+    std::optional<OpenFailure> openDatabase();
     void setAsideUnreadableFile(const QString &reason);
     std::optional<Row> readRow(const QString &key) const;
     void writeRow(const QString &key, const char *kind, const QVariant &value);

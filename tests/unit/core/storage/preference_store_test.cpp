@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <csignal>
 
 namespace orvane {
@@ -169,6 +171,33 @@ TEST_F(PreferenceStoreTest, StoreThatCannotOpenReadsNothingAndRefusesWrites)
     EXPECT_THROW(store->setText("key", "value"), PreferenceStoreError);
     EXPECT_THROW(store->remove("key"), PreferenceStoreError);
     EXPECT_EQ(logger_->withLevel("ERROR").size(), 1);
+}
+
+// A disk that fills up is a passing condition, not a damaged file: the store is kept as it is, for the
+// next start to open once there is room again. The file size limit of the process stands in for the full
+// disk (SIGXFSZ ignored, so writes past it fail with EFBIG as a full disk fails with ENOSPC).
+TEST_F(PreferenceStoreTest, StoreOnAFullDiskIsKeptForTheNextStart)
+{
+    open()->setText("key", "kept");
+    QFile::remove(path() + "-wal");
+    QFile::remove(path() + "-shm");
+
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlim_t unlimited = limit.rlim_cur;
+    limit.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    auto onFullDisk = open();
+    limit.rlim_cur = unlimited;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_THROW(onFullDisk->setText("key", "lost"), PreferenceStoreError);
+    EXPECT_EQ(asideFiles(), QStringList());
+    EXPECT_EQ(logger_->withLevel("ERROR").size(), 1) << logger_->entries.join('\n').toStdString();
+    onFullDisk.reset();
+    EXPECT_EQ(open()->getText("key"), QString("kept"));
 }
 
 } // namespace
