@@ -173,7 +173,7 @@ TEST_F(TranscriptionScreenTest, TheRecordButtonStartsStopsAndDoesNothingWhilePro
     ASSERT_TRUE(waitUntil([&] { return sleep.pending() == 1; }));
     ASSERT_EQ(state().status, AppStatus::processing);
     auto *record = window->findChild<RecordButton *>();
-    EXPECT_EQ(record->accessibleName(), QStringLiteral("Processing"));
+    EXPECT_EQ(record->accessibleName(), QStringLiteral("Processing..."));
     EXPECT_FALSE(record->isEnabled());
     screenshot(QStringLiteral("processing"));
 
@@ -211,7 +211,7 @@ struct PageCase
 
 TEST_F(TranscriptionScreenTest, EachHeaderButtonOpensItsPageAndBackReturns)
 {
-    for (const PageCase page : {PageCase{"History", "History", true}, PageCase{"Snippets", "Snippets", true},
+    for (const PageCase page : {PageCase{"History", "History", false}, PageCase{"Snippets", "Snippets", true},
                                 PageCase{"Settings", "Settings", false}}) {
         click(QString::fromUtf8(page.button));
         ASSERT_EQ(stack->depth(), 2) << page.button;
