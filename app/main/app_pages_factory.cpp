@@ -1,5 +1,7 @@
 #include "main/app_pages_factory.h"
 
+#include "features/history/ui/history_screen.h"
+#include "features/notes/ui/quick_notes_screen.h"
 #include "features/settings/ui/language_model_settings_section.h"
 #include "features/settings/ui/recognition_settings_section.h"
 #include "features/settings/ui/settings_screen.h"
@@ -24,9 +26,9 @@ AppPages makeAppPages(ProviderContainer &container)
 {
     AppPages pages{
         .settings = {},
-        .history = placeholder(AppText::history),
+        .history = [&container] { return new HistoryScreen(container); },
         .snippets = placeholder(AppText::snippets),
-        .notes = placeholder(AppText::quickNotes),
+        .notes = [&container] { return new QuickNotesScreen(container); },
         .dictionary = placeholder(AppText::customDictionary),
     };
     // The settings page opens the library pages too; it never opens itself.

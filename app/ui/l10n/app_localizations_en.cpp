@@ -194,6 +194,12 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::savePresetHint: return QStringLiteral("e.g. Meeting Notes");
     case AppText::saveCurrent: return QStringLiteral("Save current");
     case AppText::deletePreset: return QStringLiteral("Delete Preset");
+    case AppText::noteNotExported:
+        return QStringLiteral("Could not save the note as a file. Check that your Documents folder can be "
+                              "written to.");
+    case AppText::notesNotStored:
+        return QStringLiteral("Your notes could not be stored. Your changes stay open here and are stored "
+                              "again with the next change.");
     case AppText::back: return QStringLiteral("Back");
     case AppText::skip: return QStringLiteral("Skip");
     case AppText::next: return QStringLiteral("Next");

@@ -158,6 +158,8 @@ enum class AppText {
     savePresetHint,
     saveCurrent,
     deletePreset,
+    noteNotExported,
+    notesNotStored,
 
     // Onboarding
     back,
