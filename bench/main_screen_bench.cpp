@@ -6,7 +6,6 @@
 //      application handled and how often the window painted; both should be 0.
 #include "main_window_rig.h"
 
-#include "features/transcription/state/transcription_providers.h"
 #include "support/await_task.h"
 
 #include <QTimer>

@@ -11,6 +11,7 @@
 #include "fakes/scripted_recorder_component.h"
 #include "fakes/scripted_stt_service.h"
 #include "features/notes/state/notes_providers.h"
+#include "features/transcription/state/transcription_providers.h"
 #include "main/app_bindings.h"
 #include "main/app_pages_factory.h"
 #include "services/audio/audio_recorder_provider.h"
