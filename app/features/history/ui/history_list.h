@@ -23,8 +23,8 @@ class HistoryList final : public QScrollArea
     Q_OBJECT
 
 public:
-    // Cards added at a time: more than a tall window shows.
-    static constexpr qsizetype kPageSize = 20;
+    // Cards added at a time: more than a tall window shows (a collapsed card is about 90 high).
+    static constexpr qsizetype kPageSize = 12;
 
     using Now = std::function<QDateTime()>;
 
