@@ -1,34 +1,25 @@
 #include "main/app_pages_factory.h"
 
 #include "features/dictionary/ui/custom_dictionary_screen.h"
+#include "features/history/ui/history_screen.h"
+#include "features/notes/ui/quick_notes_screen.h"
 #include "features/settings/ui/language_model_settings_section.h"
 #include "features/settings/ui/recognition_settings_section.h"
 #include "features/settings/ui/settings_screen.h"
 #include "features/settings/ui/terminal_list_section.h"
 #include "features/snippets/ui/snippets_screen.h"
 #include "features/transcription/ui/transcription_screen.h"
-#include "ui/l10n/app_localizations.h"
 #include "ui/navigation/page_stack.h"
-#include "ui/navigation/placeholder_page.h"
 
 namespace orvane {
-
-namespace {
-
-AppPages::Factory placeholder(AppText title)
-{
-    return [title] { return new PlaceholderPage(appText(title)); };
-}
-
-} // namespace
 
 AppPages makeAppPages(ProviderContainer &container)
 {
     AppPages pages{
         .settings = {},
-        .history = placeholder(AppText::history),
+        .history = [&container]() -> AppPage * { return new HistoryScreen(container); },
         .snippets = [&container]() -> AppPage * { return new SnippetsScreen(container); },
-        .notes = placeholder(AppText::quickNotes),
+        .notes = [&container]() -> AppPage * { return new QuickNotesScreen(container); },
         .dictionary = [&container]() -> AppPage * { return new CustomDictionaryScreen(container); },
     };
     // The settings page opens the library pages too; it never opens itself.

@@ -7,8 +7,8 @@ namespace orvane {
 class PageStack;
 class ProviderContainer;
 
-// The app's full pages, as the main screen and the tray open them: the settings page with every section,
-// and, for pages this version does not have yet, a placeholder that says so.
+// The app's full pages, as the main screen, the settings page and the tray open them; the settings page
+// with every section.
 AppPages makeAppPages(ProviderContainer &container);
 
 // The main window's content once the user is in: the page stack whose root is the main screen.

@@ -70,8 +70,6 @@ QString AppLocalizationsEn::text(AppText key) const
         return QStringLiteral("This is a Wayland session: Orvane's global hotkeys and paste reach only X11 "
                               "(XWayland) windows here. To dictate into any window, bind the command "
                               "'orvane toggle' to a shortcut in your desktop's keyboard settings.");
-    case AppText::pageNotInThisVersion:
-        return QStringLiteral("This page is not in this version of Orvane yet.");
     case AppText::settings: return QStringLiteral("Settings");
     case AppText::tabAi: return QStringLiteral("AI");
     case AppText::tabGeneral: return QStringLiteral("General");
@@ -198,6 +196,12 @@ QString AppLocalizationsEn::text(AppText key) const
         return QStringLiteral("Your snippets could not be saved; the change applies until Orvane quits.");
     case AppText::dictionaryNotSaved:
         return QStringLiteral("Your dictionary could not be saved; the change applies until Orvane quits.");
+    case AppText::noteNotExported:
+        return QStringLiteral("Could not save the note as a file. Check that your Documents folder can be "
+                              "written to.");
+    case AppText::notesNotStored:
+        return QStringLiteral("Your notes could not be stored. Your changes stay open here and are stored "
+                              "again with the next change.");
     case AppText::back: return QStringLiteral("Back");
     case AppText::skip: return QStringLiteral("Skip");
     case AppText::next: return QStringLiteral("Next");

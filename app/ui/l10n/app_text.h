@@ -53,7 +53,6 @@ enum class AppText {
     downloadingUpdate,
     recognisedOffline,
     waylandSession,
-    pageNotInThisVersion,
 
     // Settings window
     settings,
@@ -160,6 +159,8 @@ enum class AppText {
     deletePreset,
     snippetsNotSaved,
     dictionaryNotSaved,
+    noteNotExported,
+    notesNotStored,
 
     // Onboarding
     back,

@@ -83,8 +83,10 @@ void NotesNotifier::saveNote(bool asMarkdown)
         return;
     QString path;
     if (tryLogged(*logger_, QStringLiteral("Failed to save note"),
-                  [&] { path = repository_->exportNote(*note, asMarkdown); }))
+                  [&] { path = repository_->exportNote(*note, asMarkdown); })) {
+        setState(state().copyWith({.failedExports = state().failedExports + 1}));
         return;
+    }
     logger_->info(QStringLiteral("Note saved to: ") + path);
     setState(state().copyWith({.lastSavedPath = path}));
 }

@@ -30,7 +30,8 @@ public:
     void updateActiveNoteContent(const QString &text);
     void setActiveNote(const QString &id);
     void deleteNote(const QString &id);
-    // Exports the active note unless there is none or it is empty; the path goes to lastSavedPath.
+    // Exports the active note unless there is none or it is empty; the path goes to lastSavedPath, a
+    // failure counts in failedExports.
     void saveNote(bool asMarkdown = false);
     void clearLastSavedPath();
 

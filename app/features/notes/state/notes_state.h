@@ -18,6 +18,9 @@ struct NotesState
     std::optional<QString> lastSavedPath{};
     // Why the latest save failed; cleared by the next successful save.
     std::optional<QString> persistenceError{};
+    // How many exports failed in this run: each new one is announced to the user, even when it fails
+    // the same way as the last.
+    int failedExports = 0;
 
     // The first note whose id is activeNoteId; absent when there is none.
     std::optional<Note> activeNote() const
@@ -38,6 +41,7 @@ struct NotesState
         std::optional<QString> activeNoteId{};
         std::optional<QString> lastSavedPath{};
         std::optional<QString> persistenceError{};
+        std::optional<int> failedExports{};
         // Each makes its field absent whatever else is given.
         bool clearActiveNote = false;
         bool clearLastSavedPath = false;
@@ -56,6 +60,7 @@ struct NotesState
             pick(changes.clearActiveNote, changes.activeNoteId, activeNoteId),
             pick(changes.clearLastSavedPath, changes.lastSavedPath, lastSavedPath),
             pick(changes.clearPersistenceError, changes.persistenceError, persistenceError),
+            changes.failedExports.value_or(failedExports),
         };
     }
 

@@ -11,6 +11,9 @@
 #include <QTextCursor>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <optional>
 
 namespace orvane {
 
@@ -20,15 +23,17 @@ const auto kLinkScheme = QStringLiteral("change");
 constexpr double kChangeTint = 0.15;
 constexpr int kLegendSwatch = 10;
 
-QTextCharFormat segmentFormat(const DiffSegment &segment, bool accepted, qsizetype index)
+QTextCharFormat segmentFormat(const DiffSegment &segment, bool accepted, std::optional<qsizetype> link)
 {
     QTextCharFormat format;
     if (segment.type == DiffType::unchanged) {
         format.setForeground(QColor::fromRgba(AppTheme::onSurface));
         return format;
     }
-    format.setAnchor(true);
-    format.setAnchorHref(kLinkScheme + QLatin1Char(':') + QString::number(index));
+    if (link) {
+        format.setAnchor(true);
+        format.setAnchorHref(kLinkScheme + QLatin1Char(':') + QString::number(*link));
+    }
     if (!accepted) {
         format.setForeground(QColor::fromRgba(AppTheme::idle));
         format.setBackground(AppTheme::withOpacity(AppTheme::idle, kChangeTint));
@@ -60,13 +65,45 @@ QWidget *legendEntry(QRgb colour, const QString &text)
 } // namespace
 
 DiffView::DiffView(QWidget *parent)
+    : DiffView(Mode::reviewable, parent)
+{
+}
+
+DiffView::DiffView(Mode mode, QWidget *parent)
     : QWidget(parent)
+    , mode_(mode)
     , text_(new QTextBrowser)
 {
     auto *header = new QHBoxLayout;
     header->addWidget(new IconLabel(AppIcon::compare, 18, AppTheme::primary));
     header->addWidget(new TextLabel(appText(AppText::changes), TextStyle::labelLarge));
     header->addStretch(1);
+
+    text_->setOpenLinks(false);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setFont(AppTypography::font(TextStyle::bodyLarge));
+    text_->setStyleSheet(QStringLiteral("QTextBrowser { border: 1px solid %1; border-radius: 8px; }")
+                             .arg(AppTheme::css(AppTheme::onSurface, 0.12)));
+    text_->setAccessibleName(appText(AppText::changes));
+
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(legendEntry(AppTheme::success, appText(AppText::added)));
+    footer->addWidget(legendEntry(AppTheme::recording, appText(AppText::removed)));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(header);
+    column->addWidget(text_, 1);
+    column->addLayout(footer);
+
+    if (mode_ == Mode::readOnly) {
+        footer->addStretch(1);
+        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return;
+    }
+
     auto *acceptAll = new AppButton({.label = appText(AppText::acceptAll),
                                      .variant = AppButtonVariant::text,
                                      .size = AppButtonSize::small});
@@ -76,29 +113,14 @@ DiffView::DiffView(QWidget *parent)
     header->addWidget(acceptAll);
     header->addWidget(revert);
 
-    text_->setOpenLinks(false);
-    text_->setFrameShape(QFrame::NoFrame);
-    text_->setFont(AppTypography::font(TextStyle::bodyLarge));
-    text_->setStyleSheet(QStringLiteral("QTextBrowser { border: 1px solid %1; border-radius: 8px; }")
-                             .arg(AppTheme::css(AppTheme::onSurface, 0.12)));
-    text_->setAccessibleName(appText(AppText::changes));
     text_->viewport()->setCursor(Qt::PointingHandCursor);
 
-    auto *footer = new QHBoxLayout;
-    footer->addWidget(legendEntry(AppTheme::success, appText(AppText::added)));
-    footer->addWidget(legendEntry(AppTheme::recording, appText(AppText::removed)));
     footer->addSpacing(8);
     footer->addWidget(new TextLabel(appText(AppText::tapAChangeToToggle), TextStyle::bodySmall,
                                     AppTheme::onSurface, AppTheme::secondaryTextOpacity));
     footer->addStretch(1);
     auto *apply = new AppButton({.label = appText(AppText::apply), .size = AppButtonSize::small});
     footer->addWidget(apply);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(header);
-    column->addWidget(text_, 1);
-    column->addLayout(footer);
 
     connect(acceptAll, &QPushButton::clicked, this, &DiffView::acceptAllRequested);
     connect(revert, &QPushButton::clicked, this, &DiffView::revertRequested);
@@ -120,7 +142,8 @@ void DiffView::setTexts(const QString &original, const QString &cleaned)
 
 void DiffView::toggle(qsizetype index)
 {
-    if (index < 0 || index >= segments_.size() || segments_[index].type == DiffType::unchanged)
+    if (mode_ == Mode::readOnly || index < 0 || index >= segments_.size()
+        || segments_[index].type == DiffType::unchanged)
         return;
     accepted_[index] = !accepted_[index];
     restyle(index);
@@ -147,8 +170,32 @@ void DiffView::rebuildDocument()
         if (i > 0)
             cursor.insertText(QStringLiteral(" "), QTextCharFormat());
         positions_ << cursor.position();
-        cursor.insertText(segments_[i].text, segmentFormat(segments_[i], accepted_[i], i));
+        cursor.insertText(segments_[i].text, segmentFormat(segments_[i], accepted_[i], link(i)));
     }
+    fitHeightToText();
+}
+
+std::optional<qsizetype> DiffView::link(qsizetype index) const
+{
+    return mode_ == Mode::reviewable ? std::optional(index) : std::nullopt;
+}
+
+void DiffView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitHeightToText();
+}
+
+void DiffView::fitHeightToText()
+{
+    if (mode_ != Mode::readOnly)
+        return;
+    QTextDocument *document = text_->document();
+    document->setTextWidth(text_->viewport()->width());
+    const int frame = text_->height() - text_->viewport()->height();
+    const int height = qCeil(document->size().height()) + frame;
+    if (height != text_->height())
+        text_->setFixedHeight(height);
 }
 
 void DiffView::restyle(qsizetype index)
@@ -157,7 +204,7 @@ void DiffView::restyle(qsizetype index)
     cursor.setPosition(positions_[index]);
     cursor.setPosition(positions_[index] + static_cast<int>(segments_[index].text.size()),
                        QTextCursor::KeepAnchor);
-    cursor.setCharFormat(segmentFormat(segments_[index], accepted_[index], index));
+    cursor.setCharFormat(segmentFormat(segments_[index], accepted_[index], link(index)));
 }
 
 void DiffView::onLinkClicked(const QUrl &link)

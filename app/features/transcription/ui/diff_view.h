@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QTextBrowser;
 class QUrl;
 
@@ -13,12 +15,17 @@ namespace orvane {
 // The language model's changes to a dictation, word by word, each of which the user can take back by
 // clicking it. The text is one document whose changes are links, built once per pair of texts and
 // restyled in place when a change is toggled, so a long dictation costs one view, not a widget per word.
+// Read only, it just shows the changes with their legend, as tall as its text, for a list that scrolls
+// as a whole.
 class DiffView final : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Mode { reviewable, readOnly };
+
     explicit DiffView(QWidget *parent = nullptr);
+    explicit DiffView(Mode mode, QWidget *parent = nullptr);
 
     // Shows the difference of `original` and `cleaned`, every change accepted. The same pair again keeps
     // the user's toggles.
@@ -41,6 +48,16 @@ private:
     void rebuildDocument();
     void restyle(qsizetype index);
     void onLinkClicked(const QUrl &link);
+    // The link a change carries, so a click can toggle it; none when read only.
+    std::optional<qsizetype> link(qsizetype index) const;
+    // Read only, the text view grows to its text instead of scrolling.
+    void fitHeightToText();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    Mode mode_;
 
     QString original_;
     QString cleaned_;

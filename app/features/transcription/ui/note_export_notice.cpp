@@ -20,9 +20,15 @@ NoteExportNotice::NoteExportNotice(QWidget *host, std::shared_ptr<NotesNotifier>
     , logger_(std::move(logger))
 {
     notes_->onStateChanged(this, [this](const NotesState &previous, const NotesState &next) {
+        if (!host_->isVisible())
+            return;
         if (next.lastSavedPath && !next.lastSavedPath->isEmpty()
             && next.lastSavedPath != previous.lastSavedPath)
             announce(*next.lastSavedPath);
+        if (next.failedExports > previous.failedExports)
+            showError(AppText::noteNotExported);
+        if (next.persistenceError && next.persistenceError != previous.persistenceError)
+            showError(AppText::notesNotStored);
     });
 }
 
@@ -45,6 +51,11 @@ void NoteExportNotice::announce(const QString &path)
                        }});
     // After every listener has seen this change: clearing it now would replace the state under them.
     QTimer::singleShot(0, this, [notes = notes_] { notes->clearLastSavedPath(); });
+}
+
+void NoteExportNotice::showError(AppText message)
+{
+    AppSnackbar::show(host_, {.message = appText(message), .type = AppSnackbarType::error});
 }
 
 QCoro::Task<> NoteExportNotice::reveal(QString path)

@@ -2,6 +2,7 @@
 
 #include "core/logging/app_logger.h"
 #include "features/notes/state/notes_notifier.h"
+#include "ui/l10n/app_text.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -17,7 +18,9 @@ class FileRevealer;
 
 // Tells the user where an exported note went: "Note saved: " and the file's name, with "Show" to see the
 // file in the file manager, or "Could not open folder" when none could show it. Each export is announced
-// once; the notes store then forgets its path.
+// once; the notes store then forgets its path. A failed export, and notes that could not be stored, are
+// announced in words too. Only the notice of the screen the user sees speaks, so a page over the main
+// screen and the main screen never both announce (or clear) one export.
 class NoteExportNotice final : public QObject
 {
     Q_OBJECT
@@ -34,6 +37,7 @@ public:
 
 private:
     void announce(const QString &path);
+    void showError(AppText message);
     QCoro::Task<> reveal(QString path);
 
     QWidget *host_;

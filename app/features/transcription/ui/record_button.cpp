@@ -20,6 +20,13 @@ constexpr double kGlowOpacity = 0.45;
 
 } // namespace
 
+QString recordActionText(AppStatus status)
+{
+    if (status == AppStatus::recording)
+        return appText(AppText::stopRecording);
+    return appText(status == AppStatus::processing ? AppText::processingLabel : AppText::startRecording);
+}
+
 RecordButton::RecordButton(QWidget *parent)
     : QAbstractButton(parent)
     , progress_(new Spinner(kProgressDiameter, 2.5, QColor::fromRgba(AppTheme::onPrimary), this))
@@ -40,9 +47,7 @@ void RecordButton::setStatus(AppStatus status)
     const bool processing = status == AppStatus::processing;
     setEnabled(!processing);
     progress_->setVisible(processing);
-    const QString name = status == AppStatus::recording ? appText(AppText::stopRecording)
-        : processing                                    ? appText(AppText::processing)
-                                                        : appText(AppText::startRecording);
+    const QString name = recordActionText(status);
     setAccessibleName(name);
     setToolTip(name);
     update();

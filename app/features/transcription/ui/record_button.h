@@ -8,6 +8,11 @@ namespace orvane {
 
 class Spinner;
 
+// What pressing a record control does in `status`, as its label or accessible name: "Stop recording"
+// while recording, "Processing..." while the words are processed (it takes no presses then), and
+// "Start recording" otherwise.
+QString recordActionText(AppStatus status);
+
 // The main window's round record button: a purple microphone to start, a larger glowing red stop while
 // recording, and an amber disc with a small turning ring while the words are processed, when it takes no
 // presses. Screen readers hear what a press would do.

@@ -173,7 +173,7 @@ TEST_F(TranscriptionScreenTest, TheRecordButtonStartsStopsAndDoesNothingWhilePro
     ASSERT_TRUE(waitUntil([&] { return sleep.pending() == 1; }));
     ASSERT_EQ(state().status, AppStatus::processing);
     auto *record = window->findChild<RecordButton *>();
-    EXPECT_EQ(record->accessibleName(), QStringLiteral("Processing"));
+    EXPECT_EQ(record->accessibleName(), QStringLiteral("Processing..."));
     EXPECT_FALSE(record->isEnabled());
     screenshot(QStringLiteral("processing"));
 
@@ -201,25 +201,13 @@ TEST_F(TranscriptionScreenTest, TheNotePressWithoutAResultOnlyOpensTheNotes)
     EXPECT_EQ(stack->depth(), 2);
 }
 
-struct PageCase
-{
-    const char *button;
-    const char *title;
-    // Pages this version does not have yet say so.
-    bool placeholder;
-};
-
 TEST_F(TranscriptionScreenTest, EachHeaderButtonOpensItsPageAndBackReturns)
 {
-    for (const PageCase page : {PageCase{"History", "History", true}, PageCase{"Snippets", "Snippets", false},
-                                PageCase{"Settings", "Settings", false}}) {
-        click(QString::fromUtf8(page.button));
-        ASSERT_EQ(stack->depth(), 2) << page.button;
-        EXPECT_NE(findLabel(stack->top(), QString::fromUtf8(page.title)), nullptr) << page.button;
-        EXPECT_EQ(findLabel(stack->top(), QStringLiteral("This page is not in this version of Orvane yet."))
-                      != nullptr,
-                  page.placeholder)
-            << page.button;
+    // The button's name is the title of the page it opens.
+    for (const QString page : {"History", "Snippets", "Settings"}) {
+        click(page);
+        ASSERT_EQ(stack->depth(), 2) << page.toStdString();
+        EXPECT_NE(findLabel(stack->top(), page), nullptr) << page.toStdString();
         QTest::mouseClick(findButton(stack->top(), QStringLiteral("Back")), Qt::LeftButton);
         EXPECT_EQ(stack->top(), screen);
     }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "features/history/data/transcription_record.h"
+
+#include <QHash>
+#include <QList>
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+class HistoryItemCard;
+
+// The scrolling list of history cards. It shows the records a page at a time, adding the next page as
+// the user nears the end, and keeps every card it built by record id, so a search keystroke or an
+// expansion touches at most one page of cards instead of rebuilding hundreds.
+class HistoryList final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    // Cards added at a time: more than a tall window shows (a collapsed card is about 90 high).
+    static constexpr qsizetype kPageSize = 12;
+
+    using Now = std::function<QDateTime()>;
+
+    explicit HistoryList(Now now, QWidget *parent = nullptr);
+
+    // Shows `records` in order with `expandedId` expanded. A different list than before starts again
+    // from its first page.
+    void setRecords(const QList<TranscriptionRecord> &records, const std::optional<QString> &expandedId);
+    // Drops the cards of records that are no longer in the history (`all` of them, not only the ones
+    // a search shows), so cards come back at once when a search is cleared.
+    void keepCardsOf(const QList<TranscriptionRecord> &all);
+    // Shows the ages again, as of now.
+    void refreshTimes();
+    // The cards on screen (built and in the list), in order.
+    const QList<HistoryItemCard *> &shownCards() const { return shown_; }
+
+signals:
+    void tapped(const QString &id);
+    void deleteRequested(const QString &id);
+
+private:
+    void showFirst(qsizetype count);
+    HistoryItemCard *cardFor(const TranscriptionRecord &record);
+    void dropCard(HistoryItemCard *card);
+    void onScrolled(int value);
+
+    Now now_;
+    QWidget *content_;
+    QVBoxLayout *column_;
+    QList<TranscriptionRecord> records_;
+    std::optional<QString> expandedId_;
+    QHash<QString, HistoryItemCard *> cards_;
+    QList<HistoryItemCard *> shown_;
+};
+
+} // namespace orvane

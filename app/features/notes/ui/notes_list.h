@@ -1,0 +1,44 @@
+#pragma once
+
+#include "features/notes/data/note.h"
+
+#include <QList>
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace orvane {
+
+class NoteListCard;
+
+// The notes, one card each in list order, the active one marked. Cards are kept and updated in place, so
+// a keystroke in the editor (which changes the active note's title and age) touches one card.
+class NotesList final : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    using Now = std::function<QDateTime()>;
+
+    explicit NotesList(Now now, QWidget *parent = nullptr);
+
+    void setNotes(const QList<Note> &notes, const std::optional<QString> &activeId);
+    // Shows the ages again, as of now.
+    void refreshTimes();
+
+signals:
+    void selected(const QString &id);
+    void deleteRequested(const QString &id);
+
+private:
+    Now now_;
+    QVBoxLayout *column_;
+    QList<Note> notes_;
+    std::optional<QString> activeId_;
+    QList<NoteListCard *> cards_;
+};
+
+} // namespace orvane
