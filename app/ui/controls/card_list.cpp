@@ -27,11 +27,15 @@ void CardList::setCards(const QList<QWidget *> &cards)
         item->widget()->deleteLater();
         delete item;
     }
-    for (QWidget *card : cards) {
-        column_->insertWidget(column_->count() - 1, card);
-        // At once rather than on the layout's next pass, so what the page shows matches the store now.
-        card->show();
-    }
+    for (QWidget *card : cards)
+        insertCard(count(), card);
+}
+
+void CardList::insertCard(int index, QWidget *card)
+{
+    column_->insertWidget(index, card);
+    // At once rather than on the layout's next pass, so what the page shows matches the store now.
+    card->show();
 }
 
 int CardList::count() const

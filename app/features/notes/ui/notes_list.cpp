@@ -2,23 +2,12 @@
 
 #include "features/notes/ui/note_list_card.h"
 
-#include <QVBoxLayout>
-
 namespace orvane {
 
 NotesList::NotesList(Now now, QWidget *parent)
-    : QScrollArea(parent)
+    : CardList(parent)
     , now_(std::move(now))
 {
-    auto *content = new QWidget;
-    column_ = new QVBoxLayout(content);
-    column_->setContentsMargins(0, 0, 0, 0);
-    column_->setSpacing(0);
-    column_->addStretch(1);
-    setWidget(content);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void NotesList::setNotes(const QList<Note> &notes, const std::optional<QString> &activeId)
@@ -28,9 +17,7 @@ void NotesList::setNotes(const QList<Note> &notes, const std::optional<QString> 
         auto *card = new NoteListCard;
         connect(card, &NoteListCard::selected, this, &NotesList::selected);
         connect(card, &NoteListCard::deleteRequested, this, &NotesList::deleteRequested);
-        column_->insertWidget(static_cast<int>(cards_.size()), card);
-        // At once, not on the next turn of the event loop as a layout would.
-        card->show();
+        insertCard(static_cast<int>(cards_.size()), card);
         cards_ << card;
     }
     while (cards_.size() > notes.size())

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "features/notes/data/note.h"
+#include "ui/controls/card_list.h"
 
 #include <QList>
-#include <QScrollArea>
 
 #include <functional>
 #include <optional>
-
-class QVBoxLayout;
 
 namespace orvane {
 
@@ -16,7 +14,7 @@ class NoteListCard;
 
 // The notes, one card each in list order, the active one marked. Cards are kept and updated in place, so
 // a keystroke in the editor (which changes the active note's title and age) touches one card.
-class NotesList final : public QScrollArea
+class NotesList final : public CardList
 {
     Q_OBJECT
 
@@ -35,7 +33,6 @@ signals:
 
 private:
     Now now_;
-    QVBoxLayout *column_;
     QList<Note> notes_;
     std::optional<QString> activeId_;
     QList<NoteListCard *> cards_;
