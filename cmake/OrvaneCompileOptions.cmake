@@ -13,3 +13,11 @@ if(ORVANE_SANITIZERS)
     target_compile_options(orvane_compile_options INTERFACE -fno-sanitize=function)
   endif()
 endif()
+
+# gold links the test and bench programs (large, with debug information and sanitizers) about twice as
+# fast as the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold ORVANE_LINKER_GOLD)
+if(ORVANE_LINKER_GOLD)
+  target_link_options(orvane_compile_options INTERFACE -fuse-ld=gold)
+endif()

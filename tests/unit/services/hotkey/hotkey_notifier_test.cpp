@@ -1,4 +1,5 @@
 #include "fake_global_hotkey_component.h"
+#include "test_combos.h"
 #include "fakes/recording_session_controls.h"
 #include "services/hotkey/hotkey_combo_codec.h"
 #include "services/hotkey/hotkey_notifier.h"
@@ -17,9 +18,10 @@
 namespace orvane {
 namespace {
 
+using test::kSuperShiftV;
+
 using namespace std::chrono_literals;
 
-const HotkeyCombo kSuperShiftV{.usbHidUsage = 0x70019, .shift = true, .meta = true};
 const HotkeyCombo kSuperShiftA{.usbHidUsage = 0x70004, .shift = true, .meta = true};
 const HotkeyCombo kSuperShiftN{.usbHidUsage = 0x70011, .shift = true, .meta = true};
 const HotkeyCombo kCtrlAltF5{.usbHidUsage = 0x7003E, .alt = true, .control = true};

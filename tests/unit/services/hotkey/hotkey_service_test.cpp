@@ -1,4 +1,5 @@
 #include "fake_global_hotkey_component.h"
+#include "test_combos.h"
 #include "services/hotkey/hotkey_service.h"
 
 #include "support/await_task.h"
@@ -8,7 +9,8 @@
 namespace orvane {
 namespace {
 
-const HotkeyCombo kSuperShiftV{.usbHidUsage = 0x70019, .shift = true, .meta = true};
+using test::kSuperShiftV;
+
 const HotkeyCombo kCtrlF5{.usbHidUsage = 0x7003E, .control = true};
 const HotkeyCombo kTaken{.usbHidUsage = 0x70004, .alt = true};
 
