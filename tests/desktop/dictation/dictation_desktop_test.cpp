@@ -2,7 +2,8 @@
 // focus, the AI Enhanced hotkey is held (xdotool's hands) while a spoken sentence plays into the virtual
 // microphone, and released. Everything between is the app's own: the runner's grabs and paste, the
 // app's start-up, the recorder, the offline recognizer (no service is configured),
-// the session, the history.
+// the session, the history. Then the faults that only a real desktop has: the window in front gone
+// before the paste, and another program that will not let go of the clipboard.
 #include "desktop_integration.h"
 #include "main_window.h"
 
@@ -20,6 +21,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
+
+#include <functional>
+#include <sstream>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -102,9 +106,11 @@ protected:
 
     void TearDown() override
     {
-        if (target.state() != QProcess::NotRunning) {
-            target.kill();
-            target.waitForFinished(5000);
+        for (QProcess *process : {&target, &clipboardHolder}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
         }
     }
 
@@ -136,15 +142,22 @@ protected:
                      QStringLiteral("Paste target"));
     }
 
-    // Holds the AI Enhanced hotkey while the sentence plays, then waits until the words reached the
-    // target's file.
-    void dictate(const std::shared_ptr<TranscriptionNotifier> &session)
+    // Holds the AI Enhanced hotkey while the sentence plays and `whileSpeaking` runs, then lets go.
+    void holdHotkeyAndSpeak(const std::shared_ptr<TranscriptionNotifier> &session,
+                            const std::function<void()> &whileSpeaking = [] {})
     {
         xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+a")});
         EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
             << log_->entries.join('\n').toStdString();
         speak();
+        whileSpeaking();
         xdotool({QStringLiteral("keyup"), QStringLiteral("super+shift+a")});
+    }
+
+    // One dictation, then waits until the words reached the target's file.
+    void dictate(const std::shared_ptr<TranscriptionNotifier> &session)
+    {
+        holdHotkeyAndSpeak(session);
         EXPECT_TRUE(waitUntil([&] { return readText(targetText()).contains(QStringLiteral("budget")); }, 30s))
             << "target shows: " << readText(targetText()).toStdString() << "\n"
             << log_->entries.join('\n').toStdString();
@@ -177,6 +190,8 @@ protected:
     QTemporaryDir dir;
     QString speech;
     QProcess target;
+    // Another program that holds the clipboard, when a test starts one.
+    QProcess clipboardHolder;
     std::shared_ptr<RecordingLogger> log_ = std::make_shared<RecordingLogger>();
 };
 
@@ -223,6 +238,110 @@ TEST_F(DictationDesktopTest, DictationIntoXtermArrivesAndMakesNoNote)
     EXPECT_TRUE(session->state().wasPasted);
     EXPECT_TRUE(container.read(notesProvider)->state().notes.isEmpty());
 }
+
+// Faults between the recognised words and the window they were meant for, on the real desktop.
+enum class PasteFault {
+    // The window in front when the hotkey went down is closed before the paste.
+    targetClosedBeforeThePaste,
+    // Another program holds the clipboard and takes it back as soon as anyone else puts text on it, so
+    // the target would paste that program's text.
+    clipboardHeldByAnotherProgram,
+};
+
+[[maybe_unused]] void PrintTo(PasteFault fault, std::ostream *out)
+{
+    *out << (fault == PasteFault::targetClosedBeforeThePaste ? "targetClosedBeforeThePaste"
+                                                             : "clipboardHeldByAnotherProgram");
+}
+
+class PasteFaultDesktopTest : public DictationDesktopTest, public testing::WithParamInterface<PasteFault>
+{
+protected:
+    void injectBeforeDictation()
+    {
+        if (GetParam() != PasteFault::clipboardHeldByAnotherProgram)
+            return;
+        const QString log = dir.filePath(QStringLiteral("holder.log"));
+        clipboardHolder.start(QStringLiteral(ORVANE_CLIPBOARD_MANAGER),
+                              {QStringLiteral("--log"), log, QStringLiteral("--keep"), kHeldText});
+        ASSERT_TRUE(waitUntil([&] { return readText(log).startsWith(QStringLiteral("ready")); }, 10s));
+    }
+
+    void injectWhileSpeaking()
+    {
+        if (GetParam() != PasteFault::targetClosedBeforeThePaste)
+            return;
+        target.kill();
+        ASSERT_TRUE(target.waitForFinished(5000));
+    }
+
+    void remove()
+    {
+        if (GetParam() == PasteFault::targetClosedBeforeThePaste) {
+            QFile::remove(targetText());
+            launchTarget();
+        } else {
+            clipboardHolder.kill();
+            ASSERT_TRUE(clipboardHolder.waitForFinished(5000));
+        }
+    }
+
+    static inline const QString kHeldText = QStringLiteral("text another program keeps");
+};
+
+TEST_P(PasteFaultDesktopTest, TheWordsAreKeptInANoteAndTheNextDictationIsPasted)
+{
+    const auto app = startWarmApp();
+    ProviderContainer &container = app->container;
+    const auto session = container.read(transcriptionProvider);
+    QStringList messages;
+    session->onStateChanged(session.get(), [&](const TranscriptionState &previous, const TranscriptionState &next) {
+        if (next.error && next.error != previous.error)
+            messages << next.error->userMessage;
+    });
+    launchTarget();
+    injectBeforeDictation();
+    if (HasFatalFailure())
+        return;
+
+    holdHotkeyAndSpeak(session, [&] { injectWhileSpeaking(); });
+    const auto notes = container.read(notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return !notes->state().notes.isEmpty(); }, 30s))
+        << log_->entries.join('\n').toStdString();
+    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s))
+        << "status: " << name(session->state().status).toStdString();
+
+    // Every word is in the new note and the history, none reached the target, and the outcome ("Saved to
+    // Quick Notes") is all the user is told.
+    const QString noted = notes->state().notes.first().content;
+    EXPECT_TRUE(noted.contains(QStringLiteral("questions")) && noted.contains(QStringLiteral("budget")))
+        << noted.toStdString();
+    EXPECT_FALSE(readText(targetText()).contains(QStringLiteral("budget")));
+    EXPECT_TRUE(session->state().savedAsNote);
+    EXPECT_FALSE(session->state().wasPasted);
+    EXPECT_EQ(messages, QStringList());
+    const auto history = container.read(historyProvider);
+    ASSERT_TRUE(waitUntil([&] { return !history->state().records.isEmpty(); }, 5s));
+    EXPECT_EQ(history->state().records.first().rawText, noted);
+
+    // Once the fault is gone the next dictation reaches the window in front.
+    remove();
+    if (HasFatalFailure())
+        return;
+    dictate(session);
+    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s));
+    EXPECT_TRUE(session->state().wasPasted);
+    EXPECT_EQ(messages, QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, PasteFaultDesktopTest,
+                         testing::Values(PasteFault::targetClosedBeforeThePaste,
+                                         PasteFault::clipboardHeldByAnotherProgram),
+                         [](const testing::TestParamInfo<PasteFault> &info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 } // namespace
 } // namespace orvane
