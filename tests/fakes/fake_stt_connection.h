@@ -11,8 +11,9 @@ namespace orvane::fakes {
 struct FakeSttConnection
 {
     UpgradeRequest request;
-    QPointer<QWebSocket> socket;
-    QByteArray audio; // every binary frame, concatenated in arrival order
+    QPointer<QWebSocket> socket; // null once the connection has closed
+    QByteArray audio; // every binary frame, concatenated in arrival order (unless the server keeps none)
+    qsizetype audioBytes = 0;
     int audioFrames = 0;
     QStringList texts; // every text frame, in order
     int keepAlives = 0;

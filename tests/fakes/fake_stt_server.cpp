@@ -57,14 +57,18 @@ void FakeSttServer::adopt(QWebSocket *socket, const UpgradeRequest &request)
     connections_.push_back(std::move(record));
     socket->setParent(this);
     connect(socket, &QWebSocket::binaryMessageReceived, this, [this, index](const QByteArray &bytes) {
-        connections_.at(index)->audio += bytes;
-        ++connections_.at(index)->audioFrames;
+        FakeSttConnection &record = *connections_.at(index);
+        if (keepAudio_)
+            record.audio += bytes;
+        record.audioBytes += bytes.size();
+        ++record.audioFrames;
         emit audioReceived(index);
     });
     connect(socket, &QWebSocket::textMessageReceived, this,
             [this, index](const QString &text) { onText(index, text); });
-    connect(socket, &QWebSocket::disconnected, this, [this, index] {
+    connect(socket, &QWebSocket::disconnected, this, [this, index, socket] {
         connections_.at(index)->disconnected = true;
+        socket->deleteLater();
         emit connectionClosed(index);
     });
     emit connectionOpened(index);

@@ -41,6 +41,8 @@ public:
     void setOnCloseStream(OnCloseStream behaviour) { onCloseStream_ = behaviour; }
     // Messages sent in order when a CloseStream arrives (before the normal close).
     void setFinalMessages(QStringList messages) { finalMessages_ = std::move(messages); }
+    // Whether each connection's audio is kept (tests read it); a server that runs for hours counts it only.
+    void setKeepAudio(bool keep) { keepAudio_ = keep; }
 
     int connectionCount() const { return int(connections_.size()); }
     // Upgrade requests seen so far, accepted, refused or still being answered.
@@ -77,6 +79,7 @@ private:
     int upgradesSeen_ = 0;
     std::chrono::milliseconds handshakeDelay_{0};
     OnCloseStream onCloseStream_ = OnCloseStream::answerAndClose;
+    bool keepAudio_ = true;
     QStringList finalMessages_;
 };
 

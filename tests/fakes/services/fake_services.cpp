@@ -8,6 +8,8 @@ FakeServices::FakeServices(const QString &transcript)
     , cleanup_(worker_)
     , relay_(recognition_)
 {
+    // These run for as long as someone tries the app or a bench dictates: count the audio, keep none.
+    recognition_.setKeepAudio(false);
     recognition_.start();
     worker_.start();
     // Reports are accepted and dropped: they are the app's business, not this stand-in's.

@@ -18,7 +18,7 @@ void ScriptedRecognition::onAudio(int connection)
     const FakeSttConnection &record = service_.connection(connection);
     if (record.closeStreamReceived)
         return;
-    const qsizetype due = std::min(record.audio.size() / kAudioPerWord, words_.size());
+    const qsizetype due = std::min(record.audioBytes / kAudioPerWord, words_.size());
     qsizetype &sent = wordsSent_[connection];
     if (due <= sent)
         return;
