@@ -7,6 +7,7 @@
 #include "main_window.h"
 #include "platform/linux/dbus_file_revealer.h"
 #include "platform/linux/evdev_physical_key_map.h"
+#include "platform/linux/heap_trim_policy.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char **argv)
 {
+    orvane::fixHeapTrimThreshold();
     const orvane::LaunchPreflight::Decision decision = orvane::LaunchPreflight::decide(argc, argv);
     if (decision.exitCode)
         return *decision.exitCode;

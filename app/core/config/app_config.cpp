@@ -18,6 +18,14 @@ QString originFrom(const QProcessEnvironment &environment, const char *variable,
     return value;
 }
 
+// A positive whole number of seconds, else absent.
+std::optional<std::chrono::seconds> secondsFrom(const QProcessEnvironment &environment, const char *variable)
+{
+    bool valid = false;
+    const int seconds = environment.value(QLatin1String(variable)).trimmed().toInt(&valid);
+    return valid && seconds > 0 ? std::optional(std::chrono::seconds(seconds)) : std::nullopt;
+}
+
 } // namespace
 
 AppConfig AppConfig::fromEnvironment(const QProcessEnvironment &environment)
@@ -30,6 +38,7 @@ AppConfig AppConfig::fromEnvironment(const QProcessEnvironment &environment)
         .llmGatewayUrl = originFrom(environment, "ORVANE_LLM_GATEWAY_URL", kDefaultLlmGatewayUrl),
         .deepgramApiKey = environment.value(QStringLiteral("ORVANE_DEEPGRAM_API_KEY")).trimmed(),
         .llmApiKey = environment.value(QStringLiteral("ORVANE_LLM_API_KEY")).trimmed(),
+        .offlineModelIdleRelease = secondsFrom(environment, "ORVANE_OFFLINE_MODEL_IDLE_SECONDS"),
     };
 }
 

@@ -3,6 +3,9 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
 namespace orvane {
 
 // Addresses of the outside services: the build constants, each overridable at run time by an
@@ -19,6 +22,9 @@ struct AppConfig
     QString llmGatewayUrl;
     QString deepgramApiKey;
     QString llmApiKey;
+    // How long the offline model stays loaded without a dictation, from ORVANE_OFFLINE_MODEL_IDLE_SECONDS
+    // (whole seconds, for measuring the app with its model released); absent: the recognizer's own period.
+    std::optional<std::chrono::seconds> offlineModelIdleRelease{};
 
     static AppConfig fromEnvironment(const QProcessEnvironment &environment
                                      = QProcessEnvironment::systemEnvironment());

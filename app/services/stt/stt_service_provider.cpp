@@ -7,6 +7,19 @@
 
 namespace orvane {
 
+namespace {
+
+// The offline recognizer's timeouts, with the idle period the configuration may shorten.
+LocalSttService::Timeouts localTimeouts(ProviderRef &ref)
+{
+    LocalSttService::Timeouts timeouts;
+    if (const auto idle = ref.watch(appConfigProvider)->offlineModelIdleRelease)
+        timeouts.releaseAfterIdle = *idle;
+    return timeouts;
+}
+
+} // namespace
+
 const StateProvider<RecognitionEngineConfig> recognitionEngineConfigProvider{
     "recognitionEngineConfigProvider", [](ProviderRef &) { return RecognitionEngineConfig{}; }};
 
@@ -29,7 +42,8 @@ const Provider<SttService> sttServiceProvider{
         logger->info(QStringLiteral("STT: speech recognition engine: ") + sttEngineName(engine));
         switch (engine) {
         case SttEngine::local:
-            return std::make_shared<LocalSttService>(LocalSttService::Options{.logger = logger});
+            return std::make_shared<LocalSttService>(
+                LocalSttService::Options{.logger = logger, .timeouts = localTimeouts(ref)});
         case SttEngine::localServer:
             return std::make_shared<SpeechServerSttService>(SpeechServerSttService::Options{
                 .server = {.origin = config.serverUrl, .model = config.serverModel, .key = config.serverKey},
@@ -54,7 +68,7 @@ const Provider<SttService> sttServiceProvider{
 const Provider<SttService> offlineFallbackSttProvider{
     "offlineFallbackSttProvider", [](ProviderRef &ref) -> std::shared_ptr<SttService> {
         // A whole dictation (up to two minutes of audio) is recognised at once, not as it is spoken.
-        LocalSttService::Timeouts timeouts;
+        LocalSttService::Timeouts timeouts = localTimeouts(ref);
         timeouts.finish = std::chrono::seconds(60);
         return std::make_shared<LocalSttService>(
             LocalSttService::Options{.logger = ref.watch(loggerProvider), .timeouts = timeouts});

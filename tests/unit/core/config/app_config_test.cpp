@@ -26,5 +26,30 @@ TEST(AppConfigTest, EnvironmentOverridesTheBuildConstants)
     EXPECT_EQ(overridden.deepgramApiKey, "dg-key");
 }
 
+// Only a positive whole number of seconds shortens the offline model's idle period; anything else leaves
+// the recognizer's own ten minutes, so a typo never releases the model after every dictation.
+TEST(AppConfigTest, OfflineModelIdlePeriodTakesOnlyPositiveWholeSeconds)
+{
+    const struct
+    {
+        const char *value;
+        std::optional<std::chrono::seconds> expected;
+    } cases[] = {
+        {"5", std::chrono::seconds(5)},
+        {" 90 ", std::chrono::seconds(90)},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"-3", std::nullopt},
+        {"1.5", std::nullopt},
+        {"soon", std::nullopt},
+    };
+    for (const auto &[value, expected] : cases) {
+        QProcessEnvironment environment;
+        environment.insert("ORVANE_OFFLINE_MODEL_IDLE_SECONDS", value);
+        EXPECT_EQ(AppConfig::fromEnvironment(environment).offlineModelIdleRelease, expected) << value;
+    }
+    EXPECT_FALSE(AppConfig::fromEnvironment(QProcessEnvironment()).offlineModelIdleRelease);
+}
+
 } // namespace
 } // namespace orvane

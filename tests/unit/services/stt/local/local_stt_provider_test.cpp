@@ -9,6 +9,7 @@
 
 #include "fakes/fake_speech_server.h"
 #include "support/await_task.h"
+#include "support/event_loop.h"
 #include "support/recording_logger.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,30 @@ TEST(SttServiceSwitchTest, AChangedEngineServesTheNextDictationAndTheOldOneIsRel
     EXPECT_EQ(finals, QStringList{QStringLiteral("Sent to the server.")});
     EXPECT_EQ(logger->entries.filter(QStringLiteral("speech recognition engine: Speech server")).size(), 1);
     ASSERT_EQ(runToEnd(engines.dispose()), std::nullopt);
+}
+
+// The idle period a tester sets in the environment reaches both offline recognizers: the engine and the
+// fallback of the streaming one.
+TEST(SttServiceProviderChoiceTest, TheConfiguredIdlePeriodReleasesTheOfflineModel)
+{
+    AppConfig config;
+    config.offlineModelIdleRelease = std::chrono::seconds(1);
+    for (const Provider<SttService> *provider : {&sttServiceProvider, &offlineFallbackSttProvider}) {
+        SCOPED_TRACE(provider == &sttServiceProvider ? "engine" : "fallback");
+        const auto logger = std::make_shared<RecordingLogger>();
+        ProviderContainer container{
+            appConfigProvider.overrideWithValue(std::make_shared<AppConfig>(config)),
+            loggerProvider.overrideWithValue(logger),
+        };
+        const auto service = container.read(*provider);
+        ASSERT_EQ(runToEnd(service->warmUp(std::nullopt, QStringLiteral("en")), std::chrono::seconds(60)),
+                  std::nullopt);
+        ASSERT_FALSE(logger->entries.filter(QStringLiteral("offline recognizer loaded")).isEmpty());
+        EXPECT_TRUE(waitUntil(
+            [&] { return !logger->entries.filter(QStringLiteral("released after 1 s idle")).isEmpty(); },
+            std::chrono::seconds(10)));
+        ASSERT_EQ(runToEnd(service->dispose()), std::nullopt);
+    }
 }
 
 } // namespace
