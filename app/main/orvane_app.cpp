@@ -138,11 +138,19 @@ void OrvaneApp::show(Screen screen, QWidget *page)
 void OrvaneApp::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
-    if (drawn_)
-        return;
-    drawn_ = true;
-    // After this frame is finished, not in the middle of it.
-    QTimer::singleShot(0, this, &OrvaneApp::firstFrameDrawn);
+    // Both notices go out after this frame is finished, not in the middle of it.
+    if (!drawn_) {
+        drawn_ = true;
+        QTimer::singleShot(0, this, &OrvaneApp::firstFrameDrawn);
+    }
+    // The pages paint no background of their own, so the root view paints under each of their frames.
+    // The start-up bench reads how long a start takes until the user sees the main screen from this line.
+    if (screen_ == Screen::main && !mainDrawn_) {
+        mainDrawn_ = true;
+        QTimer::singleShot(0, this, [this] {
+            logger_->debug(QStringLiteral("Root view: first frame of the main screen drawn"));
+        });
+    }
 }
 
 } // namespace orvane

@@ -59,6 +59,7 @@ private:
     QWidget *mainScreen_ = nullptr;
     Screen screen_ = Screen::loading;
     bool drawn_ = false;
+    bool mainDrawn_ = false;
 };
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 #include "main/main_pages_opener.h"
 #include "services/hotkey/hotkey_providers.h"
 #include "support/event_loop.h"
+#include "support/screenshot_path.h"
 #include "support/widget_lookup.h"
 #include "ui/controls/app_snackbar.h"
 #include "ui/navigation/page_stack.h"
@@ -17,7 +18,6 @@
 #include "../../../services/hotkey/fake_global_hotkey_component.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTest>
 
 namespace orvane::test {
@@ -98,10 +98,7 @@ protected:
     void screenshot(const QString &state)
     {
         spinFor(std::chrono::milliseconds(30));
-        const QDir folder(QStringLiteral(ORVANE_SCREENSHOT_DIR));
-        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-        const QString scale = window->devicePixelRatioF() > 1.0 ? QStringLiteral("@2x") : QString();
-        const QString file = folder.filePath(QStringLiteral("main-%1%2.png").arg(state, scale));
+        const QString file = screenshotPath(QStringLiteral("main-") + state);
         ASSERT_TRUE(window->grab().save(file)) << file.toStdString();
     }
 
