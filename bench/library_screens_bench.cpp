@@ -6,6 +6,9 @@
 //  expand            a cleaned-up record expanded for the first time (full text and its changes)
 //  note append       a dictated addition to a 50 KB note open in the editor, with the store's save;
 //                    the save alone is printed too
+// With ORVANE_BENCH_CPU_TIME=1 each step is timed in the UI thread's CPU time instead of wall time: on a
+// machine shared with other work the wall figures mostly measure the waiting, and before/after
+// comparisons need a figure that does not.
 #include "main_window_rig.h"
 
 #include "features/history/state/history_providers.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -37,13 +41,22 @@ void showFrame(QWidget &window)
     window.repaint();
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double timedMs(QWidget &window, const std::function<void()> &step)
 {
+    static const bool cpuTime = qEnvironmentVariableIntValue("ORVANE_BENCH_CPU_TIME") == 1;
     QElapsedTimer timer;
+    const double cpuStart = threadCpuMs();
     timer.start();
     step();
     showFrame(window);
-    return double(timer.nsecsElapsed()) / 1e6;
+    return cpuTime ? threadCpuMs() - cpuStart : double(timer.nsecsElapsed()) / 1e6;
 }
 
 void printMedian(const char *what, QList<double> samples)

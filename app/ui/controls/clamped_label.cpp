@@ -1,6 +1,11 @@
 #include "ui/controls/clamped_label.h"
 
+#include <QEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QTextLayout>
+
+#include <utility>
 
 namespace orvane {
 
@@ -33,14 +38,57 @@ void ClampedLabel::setMaxLines(int maxLines)
     refresh();
 }
 
+int ClampedLabel::heightForWidth(int width) const
+{
+    if (QLabel::text() != heightsText_) {
+        heights_.clear();
+        heightsText_ = QLabel::text();
+    }
+    const auto known = heights_.constFind(width);
+    if (known != heights_.cend())
+        return *known;
+    const int height = QLabel::heightForWidth(width);
+    heights_.insert(width, height);
+    return height;
+}
+
+bool ClampedLabel::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish:
+    case QEvent::ContentsRectChange: heights_.clear(); break;
+    default: break;
+    }
+    return QLabel::event(event);
+}
+
 void ClampedLabel::resizeEvent(QResizeEvent *event)
 {
     QLabel::resizeEvent(event);
-    refresh();
+    // Only the width decides where the text is cut; a layout settling changes the height many times.
+    if (event->size().width() != event->oldSize().width())
+        refresh();
+}
+
+void ClampedLabel::showEvent(QShowEvent *event)
+{
+    QLabel::showEvent(event);
+    if (std::exchange(cutWhenShown_, false))
+        refresh();
 }
 
 void ClampedLabel::refresh()
 {
+    // A hidden label has no width of its own yet: it is cut once it is shown, not at every size it
+    // passes through while a page is built.
+    if (!isVisible()) {
+        cutWhenShown_ = true;
+        if (QLabel::text() != fullText_)
+            setText(fullText_);
+        return;
+    }
     const QString shown = clamped();
     if (shown != QLabel::text())
         setText(shown);

@@ -3,6 +3,7 @@
 #include "ui/theme/app_theme.h"
 #include "ui/theme/app_typography.h"
 
+#include <QHash>
 #include <QLabel>
 
 namespace orvane {
@@ -24,9 +25,12 @@ public:
     const QString &fullText() const { return fullText_; }
     void setMaxLines(int maxLines);
     int maxLines() const { return maxLines_; }
+    int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     // The text cut to maxLines at the current width.
@@ -35,6 +39,11 @@ private:
 
     QString fullText_;
     int maxLines_;
+    bool cutWhenShown_ = false;
+    // Heights for widths of the text shown: a layout settling asks for the same widths many times, and
+    // QLabel wraps the whole text again for each question.
+    mutable QHash<int, int> heights_;
+    mutable QString heightsText_;
 };
 
 } // namespace orvane

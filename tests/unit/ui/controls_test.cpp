@@ -7,6 +7,7 @@
 #include "ui/controls/app_snackbar.h"
 #include "ui/controls/app_text_field.h"
 #include "ui/controls/app_toggle.h"
+#include "ui/controls/clamped_label.h"
 #include "ui/controls/status_badge.h"
 #include "ui/theme/app_theme.h"
 
@@ -48,6 +49,43 @@ struct Window
     }
     std::unique_ptr<QWidget> widget = std::make_unique<QWidget>();
 };
+
+// The lines a label's shown text takes at its width.
+int linesShown(const QLabel &label)
+{
+    const QRect bounds
+        = label.fontMetrics().boundingRect(label.contentsRect(), Qt::TextWordWrap, label.text());
+    return bounds.height() / label.fontMetrics().lineSpacing();
+}
+
+TEST(ClampedLabel, CutsItsTextToItsLinesOnceShownAndAgainWhenItsWidthChanges)
+{
+    QString words;
+    for (int i = 0; i < 60; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    words = words.trimmed();
+    Window window;
+    auto *label = window.add(new ClampedLabel(TextStyle::bodyMedium, 2));
+    label->setFullText(words);
+    EXPECT_EQ(label->text(), words) << "not cut before it has a width of its own";
+
+    window.show();
+    ASSERT_TRUE(label->text().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(words.startsWith(label->text().section(' ', 0, 2)));
+    EXPECT_EQ(linesShown(*label), 2);
+
+    const QString wide = label->text();
+    window.widget->resize(240, 360);
+    ASSERT_TRUE(test::waitUntil([&] { return label->text() != wide; }));
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(linesShown(*label), 2);
+
+    label->setMaxLines(ClampedLabel::kUnlimited);
+    EXPECT_EQ(label->text(), words);
+    label->setMaxLines(2);
+    label->setFullText(QStringLiteral("short"));
+    EXPECT_EQ(label->text(), QStringLiteral("short"));
+}
 
 class AppButtonLoading : public testing::TestWithParam<AppButtonVariant>
 {

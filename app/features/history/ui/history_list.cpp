@@ -4,7 +4,10 @@
 
 #include <QScrollBar>
 #include <QSet>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace orvane {
 
@@ -46,7 +49,23 @@ void HistoryList::setRecords(const QList<TranscriptionRecord> &records,
     const bool sameList = idsOf(records) == idsOf(records_);
     records_ = records;
     expandedId_ = expandedId;
-    if (sameList) {
+    if (!sameList)
+        startFromTop_ = true;
+    // Cards built before the list is in the window would be styled twice, once here and again when the
+    // page joins the window: they are built when it is shown.
+    if (isVisible())
+        showRecords();
+}
+
+void HistoryList::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    showRecords();
+}
+
+void HistoryList::showRecords()
+{
+    if (!std::exchange(startFromTop_, false)) {
         showFirst(shown_.size());
         return;
     }

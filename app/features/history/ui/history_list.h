@@ -45,7 +45,12 @@ signals:
     void tapped(const QString &id);
     void deleteRequested(const QString &id);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // Brings the cards in line with the records: the first page of a new list, else as many as shown.
+    void showRecords();
     void showFirst(qsizetype count);
     HistoryItemCard *cardFor(const TranscriptionRecord &record);
     void dropCard(HistoryItemCard *card);
@@ -58,6 +63,8 @@ private:
     std::optional<QString> expandedId_;
     QHash<QString, HistoryItemCard *> cards_;
     QList<HistoryItemCard *> shown_;
+    // The records are another list than the cards show: start again from the first page and the top.
+    bool startFromTop_ = false;
 };
 
 } // namespace orvane

@@ -8,11 +8,13 @@
 namespace orvane {
 
 NotesNotifier::NotesNotifier(std::shared_ptr<const NotesRepository> repository,
-                             std::shared_ptr<AppLogger> logger, std::shared_ptr<const Clock> clock)
+                             std::shared_ptr<AppLogger> logger, std::shared_ptr<const Clock> clock,
+                             std::chrono::milliseconds typingSaveDelay)
     : StateNotifier(NotesState{})
     , repository_(std::move(repository))
     , logger_(std::move(logger))
     , clock_(std::move(clock))
+    , typedTextSave_(typingSaveDelay)
 {
     _loadNotes();
 }
@@ -36,35 +38,46 @@ void NotesNotifier::createNote()
 }
 
 template<typename Update>
-void NotesNotifier::changeActiveNote(Update update)
+bool NotesNotifier::changeActiveNote(Update update)
 {
     if (!state().activeNoteId)
-        return;
+        return false;
     QList<Note> notes = state().notes;
     const auto active = std::find_if(notes.begin(), notes.end(),
                                      [&](const Note &note) { return note.id == *state().activeNoteId; });
     if (active == notes.end())
-        return;
+        return false;
     *active = update(*active);
     setState(state().copyWith({.notes = std::move(notes)}));
-    _persist();
+    return true;
 }
 
 void NotesNotifier::appendToActiveNote(const QString &text)
 {
-    changeActiveNote([&](const Note &note) {
+    const bool changed = changeActiveNote([&](const Note &note) {
         const QString content = note.content.isEmpty() ? text : note.content + QLatin1Char('\n') + text;
         return note.copyWith(content, clock_->wallNow());
     });
+    if (changed)
+        _persist();
 }
 
 void NotesNotifier::updateActiveNoteContent(const QString &text)
 {
-    changeActiveNote([&](const Note &note) { return note.copyWith(text, clock_->wallNow()); });
+    // The whole list is written when the save runs, so it stores the latest text and whatever changed
+    // meanwhile.
+    if (changeActiveNote([&](const Note &note) { return note.copyWith(text, clock_->wallNow()); }))
+        typedTextSave_.schedule([this] { _persist(); });
+}
+
+void NotesNotifier::flushPendingSave()
+{
+    typedTextSave_.flush();
 }
 
 void NotesNotifier::setActiveNote(const QString &id)
 {
+    flushPendingSave();
     setState(state().copyWith({.activeNoteId = id}));
 }
 
@@ -98,6 +111,7 @@ void NotesNotifier::clearLastSavedPath()
 
 void NotesNotifier::_persist()
 {
+    typedTextSave_.cancel();
     if (const auto failure = tryLogged(*logger_, QStringLiteral("Failed to persist notes"),
                                        [&] { repository_->saveNotes(state().notes); }))
         setState(state().copyWith({.persistenceError = failure->text}));

@@ -20,8 +20,11 @@ const Provider<NotesRepository> notesRepositoryProvider{
 
 const NotifierProvider<NotesNotifier> notesProvider{
     "notesProvider", [](ProviderRef &ref) {
-        return std::make_shared<NotesNotifier>(ref.watch(notesRepositoryProvider), ref.watch(loggerProvider),
-                                               ref.watch(clockProvider));
+        auto notifier = std::make_shared<NotesNotifier>(ref.watch(notesRepositoryProvider),
+                                                        ref.watch(loggerProvider), ref.watch(clockProvider));
+        // Typed text not yet stored is written before the store goes away.
+        ref.onDispose([notifier] { notifier->flushPendingSave(); });
+        return notifier;
     }};
 
 } // namespace orvane

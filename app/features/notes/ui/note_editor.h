@@ -19,9 +19,10 @@ class TextLabel;
 class TranscriptionNotifier;
 
 // The active note, editable, with a record button that dictates into it (quick-note mode), its creation
-// time and its export as .txt or .md. Typed text goes to the notes store on every change; a new version
-// from the store (a dictated addition) replaces the shown text unless the user has an edit the store has
-// not seen, which wins. From 600 wide the controls share one row, narrower the save buttons go below.
+// time and its export as .txt or .md. Typed text goes to the notes store on every change (which writes
+// it to disk once typing pauses); a new version from the store (a dictated addition) replaces the shown
+// text unless the user has an edit the store has not seen, which wins. From 600 wide the controls share
+// one row, narrower the save buttons go below.
 class NoteEditor final : public QWidget
 {
     Q_OBJECT

@@ -112,6 +112,11 @@ void QuickNotesScreen::render(const NotesState &state)
         editor_->showNote(*active);
 }
 
+QuickNotesScreen::~QuickNotesScreen()
+{
+    notes_->flushPendingSave();
+}
+
 QCoro::Task<> QuickNotesScreen::askToDelete(QString id)
 {
     const bool confirmed = co_await confirmDeletion(this, AppText::deleteNote, AppText::deleteNoteMessage);
@@ -123,6 +128,14 @@ void QuickNotesScreen::resizeEvent(QResizeEvent *event)
 {
     AppPage::resizeEvent(event);
     fitListWidth();
+}
+
+void QuickNotesScreen::hideEvent(QHideEvent *event)
+{
+    // The page leaves the screen when it closes, when a page is pushed over it and when the window hides
+    // or the app quits; none of these loses typed text.
+    notes_->flushPendingSave();
+    AppPage::hideEvent(event);
 }
 
 void QuickNotesScreen::fitListWidth()

@@ -38,9 +38,11 @@ public:
     static constexpr std::chrono::minutes kTimeRefresh{1};
 
     explicit QuickNotesScreen(ProviderContainer &container, QWidget *parent = nullptr);
+    ~QuickNotesScreen() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void render(const NotesState &state);

@@ -13,10 +13,8 @@ namespace orvane {
 SettingsNotifier::SettingsNotifier(SettingsState initial, Dependencies dependencies)
     : StateNotifier<SettingsState>(std::move(initial))
     , deps_(std::move(dependencies))
+    , instructionsSave_(deps_.instructionsSaveDelay)
 {
-    instructionsSave_.setSingleShot(true);
-    instructionsSave_.setInterval(deps_.instructionsSaveDelay);
-    connect(&instructionsSave_, &QTimer::timeout, this, &SettingsNotifier::flushPendingSave);
     detach(_loadMics(), deps_.logger, QStringLiteral("list the microphones"));
 }
 
@@ -42,18 +40,15 @@ void SettingsNotifier::setCustomInstructions(const QString &text)
 {
     setState(state().copyWith({.customInstructions = text}));
     deps_.sinks.onInstructionsChanged(text);
-    unsavedInstructions_ = text;
-    instructionsSave_.start();
+    instructionsSave_.schedule([this, text] {
+        guardedWrite(QStringLiteral("the custom instructions"),
+                     [this, &text] { deps_.sinks.saveInstructions(text); });
+    });
 }
 
 void SettingsNotifier::flushPendingSave()
 {
-    instructionsSave_.stop();
-    const std::optional<QString> text = std::exchange(unsavedInstructions_, std::nullopt);
-    if (!text)
-        return;
-    guardedWrite(QStringLiteral("the custom instructions"),
-                 [this, &text] { deps_.sinks.saveInstructions(*text); });
+    instructionsSave_.flush();
 }
 
 void SettingsNotifier::setMic(const QString &id)

@@ -3,13 +3,13 @@
 #include "core/logging/app_logger.h"
 #include "core/models/dictation_mode.h"
 #include "core/providers/state_notifier.h"
+#include "core/utils/debounced_write.h"
 #include "features/presets/state/presets_notifier.h"
 #include "features/settings/state/settings_state.h"
 #include "services/hotkey/hotkey_combo.h"
 #include "services/hotkey/hotkey_notifier.h"
 
 #include <QCoroTask>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -88,8 +88,7 @@ private:
     void guardedWrite(const QString &what, const std::function<void()> &write);
 
     Dependencies deps_;
-    QTimer instructionsSave_;
-    std::optional<QString> unsavedInstructions_;
+    DebouncedWrite instructionsSave_;
 };
 
 } // namespace orvane

@@ -2,6 +2,8 @@
 #include "core/storage/undecodable_data_error.h"
 #include "features/notes/data/note_codec.h"
 #include "features/notes/state/notes_providers.h"
+#include "support/event_loop.h"
+#include "support/store_write_counter.h"
 #include "unit/features/store_test_fixture.h"
 
 namespace orvane {
@@ -16,9 +18,20 @@ protected:
     {
         return std::make_shared<NotesRepository>(store_, logger_, clock_, dir_.path() + "/Documents");
     }
-    std::shared_ptr<NotesNotifier> notifier() const
+    std::shared_ptr<NotesNotifier> notifier(std::chrono::milliseconds typingSaveDelay
+                                            = NotesNotifier::kTypingSaveDelay) const
     {
-        return std::make_shared<NotesNotifier>(repository(), logger_, clock_);
+        return std::make_shared<NotesNotifier>(repository(), logger_, clock_, typingSaveDelay);
+    }
+    // The note's content as the next start would read it, through a store opened afresh.
+    std::optional<QString> storedContent(const QString &id) const
+    {
+        const NotesRepository reopened(openStore(), logger_, clock_, dir_.path() + "/Documents");
+        for (const Note &stored : reopened.loadNotes()) {
+            if (stored.id == id)
+                return stored.content;
+        }
+        return std::nullopt;
     }
     Note note(const QString &id, const QString &content, const QString &createdAt) const
     {
@@ -175,6 +188,74 @@ TEST_F(NotesStoreTest, APersistenceErrorLastsUntilTheNextSuccessfulSave)
     notes->appendToActiveNote("and stored");
     EXPECT_FALSE(notes->state().persistenceError.has_value());
     EXPECT_EQ(contents(repository()->loadNotes()), QStringList{"kept in memory\nand stored"});
+}
+
+TEST_F(NotesStoreTest, ABurstOfTypingIsStoredOnceAfterItPauses)
+{
+    auto notes = notifier(50ms);
+    notes->createNote();
+    const QString id = notes->state().activeNoteId.value();
+    const test::StoreWriteCounter writes(store_->path(), settings::notes.key);
+
+    // As the editor passes it on: the whole text after each key.
+    const QString typed = QStringLiteral("one key at a time");
+    for (qsizetype keys = 1; keys <= typed.size(); ++keys)
+        notes->updateActiveNoteContent(typed.left(keys));
+    EXPECT_EQ(notes->state().activeNote()->content, typed);
+    EXPECT_EQ(writes.count(), 0);
+
+    ASSERT_TRUE(test::waitUntil([&] { return writes.count() > 0; }, 3s));
+    test::spinFor(200ms);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(storedContent(id), typed);
+}
+
+TEST_F(NotesStoreTest, TypedTextWaitingToBeStoredIsStoredAtOnceWhenTheNoteOrThePageChanges)
+{
+    using Moment = std::function<void(NotesNotifier &, const QString &otherId)>;
+    const struct
+    {
+        const char *what;
+        Moment moment;
+        QString stored;
+    } cases[] = {
+        {"another note chosen", [](NotesNotifier &n, const QString &other) { n.setActiveNote(other); },
+         "typed"},
+        {"the page closes", [](NotesNotifier &n, const QString &) { n.flushPendingSave(); }, "typed"},
+        {"a dictated addition", [](NotesNotifier &n, const QString &) { n.appendToActiveNote("dictated"); },
+         "typed\ndictated"},
+        {"a new note", [](NotesNotifier &n, const QString &) { n.createNote(); }, "typed"},
+        {"another note deleted", [](NotesNotifier &n, const QString &other) { n.deleteNote(other); },
+         "typed"},
+    };
+    // Only these moments store it: typing never pauses long enough here.
+    auto notes = notifier(std::chrono::hours(1));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        notes->createNote();
+        const QString other = notes->state().activeNoteId.value();
+        clock_->advance(1ms);
+        notes->createNote();
+        const QString typedInto = notes->state().activeNoteId.value();
+        notes->updateActiveNoteContent("typed");
+        EXPECT_EQ(storedContent(typedInto), QString());
+
+        c.moment(*notes, other);
+        EXPECT_EQ(storedContent(typedInto), c.stored);
+    }
+}
+
+TEST_F(NotesStoreTest, TypedTextWaitingToBeStoredIsStoredWhenTheAppEnds)
+{
+    auto container = std::make_unique<ProviderContainer>(overrides());
+    auto notes = container->read(notesProvider);
+    notes->createNote();
+    const QString id = notes->state().activeNoteId.value();
+    notes->updateActiveNoteContent("the last words before quitting");
+    EXPECT_EQ(storedContent(id), QString());
+
+    container->dispose();
+    EXPECT_EQ(storedContent(id), QString("the last words before quitting"));
 }
 
 TEST_F(NotesStoreTest, LoadsNewestFirstAndLogsAFailedLoad)

@@ -2,9 +2,11 @@
 // main window.
 #include "../../history/ui/library_page_fixture.h"
 
+#include "core/settings/settings_registry.h"
 #include "features/notes/ui/note_editor.h"
 #include "features/notes/ui/notes_list.h"
 #include "features/notes/ui/quick_notes_screen.h"
+#include "support/store_write_counter.h"
 #include "ui/controls/plain_text_editor.h"
 
 #include <QFile>
@@ -23,6 +25,18 @@ protected:
         return findShown<PlainTextEditor>(window.get(), appText(AppText::quickNote));
     }
     QString activeContent() { return notes().state().activeNote().value_or(Note{}).content; }
+    QString storePath() const { return dir.filePath(QStringLiteral("preferences.sqlite")); }
+    // The note's content as the next start would read it, through a store opened afresh.
+    std::optional<QString> storedContent(const QString &id) const
+    {
+        const NotesRepository reopened(std::make_shared<PreferenceStore>(storePath(), logger, clock), logger,
+                                       clock, dir.path());
+        for (const Note &stored : reopened.loadNotes()) {
+            if (stored.id == id)
+                return stored.content;
+        }
+        return std::nullopt;
+    }
     // A note made from the page, with `text` typed into it.
     void newNoteWithText(const QString &text)
     {
@@ -74,6 +88,49 @@ TEST_F(QuickNotesScreenTest, TypedTextReachesTheStoreAndADictatedAdditionFollows
     notes().appendToActiveNote(QStringLiteral("again"));
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral("Typed first\nthen dictated and typed\nagain"));
     EXPECT_EQ(editor()->textCursor().position(), editor()->toPlainText().size());
+}
+
+TEST_F(QuickNotesScreenTest, TypingIsStoredOnceItPauses)
+{
+    ASSERT_NE(openNotes(), nullptr);
+    click(appText(AppText::newNote));
+    ASSERT_NE(editor(), nullptr);
+    const QString id = notes().state().activeNoteId.value();
+    const StoreWriteCounter writes(storePath(), settings::notes.key);
+
+    QTest::keyClicks(editor(), QStringLiteral("Typed in one burst"));
+    EXPECT_EQ(activeContent(), QStringLiteral("Typed in one burst"));
+    EXPECT_EQ(writes.count(), 0) << "not a write per key";
+    ASSERT_TRUE(waitUntil([&] { return writes.count() > 0; }, 3s));
+    spinFor(NotesNotifier::kTypingSaveDelay + 100ms);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(storedContent(id), QStringLiteral("Typed in one burst"));
+}
+
+TEST_F(QuickNotesScreenTest, TextTypedJustBeforeThePageGoesIsStored)
+{
+    const struct
+    {
+        const char *what;
+        std::function<void()> leave;
+    } cases[] = {
+        {"Back", [this] { click(appText(AppText::back)); }},
+        {"the window closed", [this] { window->close(); }},
+        {"the window destroyed", [this] { window.reset(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        stack->popToRoot();
+        window->show();
+        ASSERT_NE(openNotes(), nullptr);
+        click(appText(AppText::newNote));
+        ASSERT_NE(editor(), nullptr);
+        const QString id = notes().state().activeNoteId.value();
+        QTest::keyClicks(editor(), QStringLiteral("typed last"));
+
+        c.leave();
+        EXPECT_EQ(storedContent(id), QStringLiteral("typed last"));
+    }
 }
 
 TEST_F(QuickNotesScreenTest, TheRecordButtonDictatesIntoTheActiveNote)
