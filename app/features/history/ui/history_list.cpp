@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -40,7 +41,8 @@ HistoryList::HistoryList(Now now, QWidget *parent)
     column_->setSpacing(0);
     column_->addStretch(1);
     setWidget(content_);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryList::onScrolled);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &HistoryList::addPageIfNearTheEnd);
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &HistoryList::addPageIfNearTheEndLater);
 }
 
 void HistoryList::setRecords(const QList<TranscriptionRecord> &records,
@@ -107,7 +109,10 @@ void HistoryList::showFirst(qsizetype count)
         }
         card->show();
     }
+    const bool grew = wanted.size() > shown_.size();
     shown_ = std::move(wanted);
+    if (grew)
+        addPageIfNearTheEndLater();
 }
 
 HistoryItemCard *HistoryList::cardFor(const TranscriptionRecord &record)
@@ -147,10 +152,21 @@ void HistoryList::dropCard(HistoryItemCard *card)
     delete card;
 }
 
-void HistoryList::onScrolled(int value)
+void HistoryList::addPageIfNearTheEnd()
 {
-    if (shown_.size() < records_.size() && value >= verticalScrollBar()->maximum() - kLoadAhead)
+    const QScrollBar *bar = verticalScrollBar();
+    if (isVisible() && shown_.size() < records_.size() && bar->value() >= bar->maximum() - kLoadAhead)
         showFirst(shown_.size() + kPageSize);
+}
+
+void HistoryList::addPageIfNearTheEndLater()
+{
+    if (std::exchange(checkPending_, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        checkPending_ = false;
+        addPageIfNearTheEnd();
+    });
 }
 
 } // namespace orvane

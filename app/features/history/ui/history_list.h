@@ -23,8 +23,10 @@ class HistoryList final : public QScrollArea
     Q_OBJECT
 
 public:
-    // Cards added at a time: more than a tall window shows (a collapsed card is about 90 high).
-    static constexpr qsizetype kPageSize = 12;
+    // Cards added at a time: about what a tall window shows (a collapsed card is about 90 high). A new
+    // list's first page is all its first frame builds; further pages follow one per event-loop turn
+    // until the list reaches well past the bottom of the view, and then as the user scrolls.
+    static constexpr qsizetype kPageSize = 8;
 
     using Now = std::function<QDateTime()>;
 
@@ -54,7 +56,9 @@ private:
     void showFirst(qsizetype count);
     HistoryItemCard *cardFor(const TranscriptionRecord &record);
     void dropCard(HistoryItemCard *card);
-    void onScrolled(int value);
+    void addPageIfNearTheEnd();
+    // Checks again in the next event-loop turn, once the page just added has been laid out and drawn.
+    void addPageIfNearTheEndLater();
 
     Now now_;
     QWidget *content_;
@@ -65,6 +69,7 @@ private:
     QList<HistoryItemCard *> shown_;
     // The records are another list than the cards show: start again from the first page and the top.
     bool startFromTop_ = false;
+    bool checkPending_ = false;
 };
 
 } // namespace orvane

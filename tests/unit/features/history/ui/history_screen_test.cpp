@@ -162,19 +162,30 @@ TEST_F(HistoryScreenTest, ALongHistoryBuildsAPageOfCardsAndReusesThemAcrossASear
         add(QStringLiteral("dictation number %1").arg(i));
     ASSERT_NE(openHistory(), nullptr);
     auto *list = stack->top()->findChild<HistoryList *>();
-    ASSERT_EQ(list->shownCards().size(), HistoryList::kPageSize);
+    // The first frame has one page; more follow until the list reaches past the bottom of the view.
+    const auto filledTheView = [list] {
+        const QScrollBar *bar = list->verticalScrollBar();
+        return bar->maximum() - bar->value() > 0;
+    };
+    ASSERT_TRUE(waitUntil(filledTheView, 2s));
+    spinFor(50ms);
+    const qsizetype firstPages = list->shownCards().size();
+    ASSERT_GE(firstPages, HistoryList::kPageSize);
+    ASSERT_LT(firstPages, 120);
     const HistoryItemCard *newest = list->shownCards().first();
 
     type(QStringLiteral("number 11"));
-    EXPECT_EQ(list->shownCards().size(), 11); // 11 and 110 to 119
+    EXPECT_TRUE(waitUntil([list] { return list->shownCards().size() == 11; }, 2s)); // 11 and 110 to 119
     QTest::keyClick(searchField(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(searchField(), Qt::Key_Delete);
-    ASSERT_EQ(list->shownCards().size(), HistoryList::kPageSize);
+    ASSERT_GE(list->shownCards().size(), HistoryList::kPageSize);
     EXPECT_EQ(list->shownCards().first(), newest);
 
     // Nearing the end of the list adds the next page.
+    spinFor(50ms);
+    const qsizetype before = list->shownCards().size();
     list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
-    EXPECT_EQ(list->shownCards().size(), 2 * HistoryList::kPageSize);
+    EXPECT_EQ(list->shownCards().size(), qMin<qsizetype>(before + HistoryList::kPageSize, 120));
 }
 
 } // namespace
