@@ -22,10 +22,10 @@
 #include <QFile>
 #include <QGuiApplication>
 
-#include <functional>
-#include <sstream>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -143,8 +143,9 @@ protected:
     }
 
     // Holds the AI Enhanced hotkey while the sentence plays and `whileSpeaking` runs, then lets go.
-    void holdHotkeyAndSpeak(const std::shared_ptr<TranscriptionNotifier> &session,
-                            const std::function<void()> &whileSpeaking = [] {})
+    void holdHotkeyAndSpeak(
+        const std::shared_ptr<TranscriptionNotifier> &session,
+        const std::function<void()> &whileSpeaking = [] {})
     {
         xdotool({QStringLiteral("keydown"), QStringLiteral("super+shift+a")});
         EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
@@ -254,7 +255,9 @@ enum class PasteFault {
                                                              : "clipboardHeldByAnotherProgram");
 }
 
-class PasteFaultDesktopTest : public DictationDesktopTest, public testing::WithParamInterface<PasteFault>
+class PasteFaultDesktopTest
+    : public DictationDesktopTest
+    , public testing::WithParamInterface<PasteFault>
 {
 protected:
     void injectBeforeDictation()
@@ -295,10 +298,11 @@ TEST_P(PasteFaultDesktopTest, TheWordsAreKeptInANoteAndTheNextDictationIsPasted)
     ProviderContainer &container = app->container;
     const auto session = container.read(transcriptionProvider);
     QStringList messages;
-    session->onStateChanged(session.get(), [&](const TranscriptionState &previous, const TranscriptionState &next) {
-        if (next.error && next.error != previous.error)
-            messages << next.error->userMessage;
-    });
+    session->onStateChanged(session.get(),
+                            [&](const TranscriptionState &previous, const TranscriptionState &next) {
+                                if (next.error && next.error != previous.error)
+                                    messages << next.error->userMessage;
+                            });
     launchTarget();
     injectBeforeDictation();
     if (HasFatalFailure())

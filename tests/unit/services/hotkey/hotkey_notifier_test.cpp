@@ -1,9 +1,9 @@
 #include "fake_global_hotkey_component.h"
-#include "test_combos.h"
 #include "fakes/recording_session_controls.h"
 #include "services/hotkey/hotkey_combo_codec.h"
 #include "services/hotkey/hotkey_notifier.h"
 #include "support/manual_timers.h"
+#include "test_combos.h"
 
 #include "core/channels/channel_names.h"
 #include "core/settings/settings_registry.h"

@@ -1,6 +1,6 @@
 #include "fake_global_hotkey_component.h"
-#include "test_combos.h"
 #include "services/hotkey/hotkey_service.h"
+#include "test_combos.h"
 
 #include "support/await_task.h"
 
