@@ -30,7 +30,7 @@ public:
     // against.
     virtual quint64 fetchCount() const = 0;
     // Yields true once a fetch of `selection` after `mark` comes from the program that made `window`
-    // (from any program when `window` is 0), false when `limit` passes first.
+    // (from any program where the desktop does not say who fetched), false when `limit` passes first.
     virtual QCoro::Task<bool> waitForFetchBy(Selection selection, quint32 window, quint64 mark,
                                              std::chrono::milliseconds limit)
         = 0;

@@ -4,6 +4,7 @@
 #include "dictation_overlay.h"
 #include "fn_key_channel_handler.h"
 #include "fn_key_monitor.h"
+#include "launch/graphical_session.h"
 #include "paste_channel_handler.h"
 #include "paste_simulator.h"
 #include "platform/linux/x11_clipboard_fetch_monitor.h"
@@ -75,6 +76,11 @@ DesktopIntegration::~DesktopIntegration() = default;
 GlobalHotkeyComponent *DesktopIntegration::globalHotkeys() const
 {
     return parts_->hotkeys.get();
+}
+
+WaylandSession DesktopIntegration::waylandSession() const
+{
+    return {.desktop = GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment())};
 }
 
 } // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/wayland_session.h"
+
 #include <memory>
 
 namespace orvane {
@@ -21,6 +23,8 @@ public:
 
     // The system-wide hotkeys over the same X connection; null when the session is not an X11 one.
     GlobalHotkeyComponent *globalHotkeys() const;
+    // What this session's compositor offers, when it is a Wayland one.
+    WaylandSession waylandSession() const;
 
 private:
     struct Parts;

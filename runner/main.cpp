@@ -41,8 +41,7 @@ int main(int argc, char **argv)
          .globalHotkeys = desktop.globalHotkeys(),
          .commandLineInbox = &instance,
          .fileRevealer = &fileRevealer,
-         .waylandSession = orvane::GraphicalSession::detect(QProcessEnvironment::systemEnvironment())
-             == orvane::GraphicalSession::Kind::wayland,
+         .wayland = desktop.waylandSession(),
          .physicalKeys = &physicalKeys},
         decision.launch);
 }

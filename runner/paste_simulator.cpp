@@ -129,8 +129,14 @@ QCoro::Task<bool> PasteSimulator::simulatePaste(QStringList userTerminalClasses)
 {
     co_await waitForKeysUpAndReleaseModifiers();
     const auto front = windows_.activeWindow();
-    const PasteChord chord = PasteChord::forWindow(front.value_or(WindowInfo{}), userTerminalClasses);
-    const QString frontName = front && !front->displayName().isEmpty() ? front->displayName() : "nil";
+    // With no window we can see in front, a fetch could only be told apart from a compositor's or a
+    // clipboard manager's by guessing, and the chord might reach a terminal as a control character.
+    if (!front) {
+        warn(QStringLiteral("[Orvane] Paste not confirmed: no window in front that the paste could reach"));
+        co_return false;
+    }
+    const PasteChord chord = PasteChord::forWindow(*front, userTerminalClasses);
+    const QString frontName = front->displayName().isEmpty() ? QStringLiteral("nil") : front->displayName();
     // xterm and urxvt paste PRIMARY: it must hold the same text as the clipboard before the keys go out.
     if (chord.source == Selection::primary && !clipboard_.offerClipboardTextAsPrimary()) {
         warn(QStringLiteral("[Orvane] Could not put the clipboard's text on the PRIMARY selection for %1")
@@ -149,8 +155,7 @@ QCoro::Task<bool> PasteSimulator::simulatePaste(QStringList userTerminalClasses)
     if (!ours)
         co_return deliveredThroughNewOwner(chord, frontName);
     // Only the target's own fetch counts: a clipboard manager reads every new clipboard too.
-    const bool fetched
-        = co_await clipboard_.waitForFetchBy(chord.source, front ? front->id : 0, mark, kClipboardFetchLimit);
+    const bool fetched = co_await clipboard_.waitForFetchBy(chord.source, front->id, mark, kClipboardFetchLimit);
     if (fetched) {
         log(QStringLiteral("[Orvane] Paste delivered: %1 fetched %2 after %3")
                 .arg(frontName, selectionName(chord.source), chord.label));

@@ -2,6 +2,8 @@
 
 #include "ui/l10n/app_localizations.h"
 
+#include <algorithm>
+
 namespace orvane {
 
 GraphicalSession::Kind GraphicalSession::detect(const QProcessEnvironment &environment)
@@ -13,6 +15,35 @@ GraphicalSession::Kind GraphicalSession::detect(const QProcessEnvironment &envir
             && has("DISPLAY")))
         return Kind::wayland;
     return has("DISPLAY") ? Kind::x11 : Kind::none;
+}
+
+WaylandSession::Desktop GraphicalSession::waylandDesktop(const QProcessEnvironment &environment)
+{
+    using Desktop = WaylandSession::Desktop;
+    if (detect(environment) != Kind::wayland)
+        return Desktop::none;
+    if (!environment.value(QStringLiteral("SWAYSOCK")).isEmpty())
+        return Desktop::sway;
+    if (!environment.value(QStringLiteral("HYPRLAND_INSTANCE_SIGNATURE")).isEmpty())
+        return Desktop::hyprland;
+    // A colon-separated list, most specific first ("ubuntu:GNOME").
+    const QStringList desktops
+        = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).toLower().split(u':', Qt::SkipEmptyParts);
+    const auto names = [&desktops](std::initializer_list<const char *> wanted) {
+        return std::any_of(wanted.begin(), wanted.end(),
+                           [&desktops](const char *name) { return desktops.contains(QLatin1String(name)); });
+    };
+    if (names({"sway"}))
+        return Desktop::sway;
+    if (names({"hyprland"}))
+        return Desktop::hyprland;
+    if (names({"gnome"}))
+        return Desktop::gnome;
+    if (names({"kde"}))
+        return Desktop::kde;
+    if (names({"labwc", "river", "wayfire", "wlroots"}))
+        return Desktop::otherWlroots;
+    return Desktop::other;
 }
 
 QString GraphicalSession::missingSessionMessage()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/wayland_session.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -18,6 +20,9 @@ public:
     };
 
     static Kind detect(const QProcessEnvironment &environment);
+    // Which compositor runs a Wayland session, from the variables compositors set for their clients;
+    // none when the session is not a Wayland one.
+    static WaylandSession::Desktop waylandDesktop(const QProcessEnvironment &environment);
 
     // The sentence a start without a display ends with.
     static QString missingSessionMessage();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/platform/wayland_session.h"
+
 #include <memory>
 
 namespace orvane {
@@ -23,9 +25,9 @@ struct PlatformComponents
     CommandLineInbox *commandLineInbox = nullptr;
     // Null where there is no file manager to show a file in.
     FileRevealer *fileRevealer = nullptr;
-    // A Wayland session, where the hotkeys and paste reach only X11 (XWayland) windows: the main window
-    // says so.
-    bool waylandSession = false;
+    // What a Wayland session offers; `desktop` is none in an X11 session. The main window and the
+    // settings say what it means for the hotkeys and the paste.
+    WaylandSession wayland{};
     // Null where key events carry no code the runner can name (the hotkey recorder then refuses keys).
     const PhysicalKeyMap *physicalKeys = nullptr;
 };

@@ -133,14 +133,14 @@ bool X11ClipboardFetchMonitor::nativeEventFilter(const QByteArray &eventType, vo
 bool X11ClipboardFetchMonitor::fetchedBy(Selection selection, quint32 client, quint64 mark) const
 {
     return std::any_of(recent_.begin(), recent_.end(), [&](const Fetch &fetch) {
-        return fetch.number > mark && fetch.selection == selection && (client == 0 || fetch.client == client);
+        return fetch.number > mark && fetch.selection == selection && fetch.client == client;
     });
 }
 
 QCoro::Task<bool> X11ClipboardFetchMonitor::waitForFetchBy(Selection selection, quint32 window, quint64 mark,
                                                            std::chrono::milliseconds limit)
 {
-    const quint32 client = window == 0 ? 0 : clientOf(window);
+    const quint32 client = clientOf(window);
     const QDeadlineTimer deadline(limit);
     while (!fetchedBy(selection, client, mark)) {
         const auto left = std::chrono::milliseconds(deadline.remainingTime());

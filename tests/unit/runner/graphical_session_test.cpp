@@ -37,5 +37,28 @@ TEST(GraphicalSessionTest, TellsTheSessionFromTheEnvironment)
     }
 }
 
+TEST(GraphicalSessionTest, NamesTheCompositorOfAWaylandSession)
+{
+    using Desktop = WaylandSession::Desktop;
+    const struct
+    {
+        QStringList environment;
+        Desktop desktop;
+    } cases[] = {
+        {{"DISPLAY=:0", "XDG_CURRENT_DESKTOP=GNOME"}, Desktop::none},
+        {{"WAYLAND_DISPLAY=wayland-1", "SWAYSOCK=/run/user/1000/sway-ipc.sock"}, Desktop::sway},
+        {{"WAYLAND_DISPLAY=wayland-1", "XDG_CURRENT_DESKTOP=sway"}, Desktop::sway},
+        {{"WAYLAND_DISPLAY=wayland-1", "HYPRLAND_INSTANCE_SIGNATURE=abc"}, Desktop::hyprland},
+        {{"WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=ubuntu:GNOME"}, Desktop::gnome},
+        {{"WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=KDE"}, Desktop::kde},
+        {{"WAYLAND_DISPLAY=wayland-0", "XDG_CURRENT_DESKTOP=labwc:wlroots"}, Desktop::otherWlroots},
+        {{"WAYLAND_DISPLAY=wayland-0"}, Desktop::other},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(GraphicalSession::waylandDesktop(environmentOf(c.environment)), c.desktop)
+            << c.environment.join(' ').toStdString();
+    }
+}
+
 } // namespace
 } // namespace orvane

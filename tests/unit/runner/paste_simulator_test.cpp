@@ -330,6 +330,20 @@ TEST_F(PasteSimulatorTest, EachKindOfWindowGetsTheChordItAccepts)
         QStringList{"WARN [Orvane] Could not put the clipboard's text on the PRIMARY selection for XTerm"});
 }
 
+// A compositor that bridges the clipboard to its own windows fetches every new selection itself; with no
+// window we can see in front, such a fetch must not pass for the paste.
+TEST_F(PasteSimulatorTest, WithNoKnownWindowInFrontNoChordIsSentAndThePasteIsNotConfirmed)
+{
+    windows.active.reset();
+    input.onChord = [this] { clipboard.fetch(); };
+
+    EXPECT_FALSE(run(paste.simulatePaste()));
+
+    EXPECT_TRUE(effects.filter("chord").isEmpty());
+    EXPECT_EQ(log->withLevel("WARN"),
+              QStringList{"WARN [Orvane] Paste not confirmed: no window in front that the paste could reach"});
+}
+
 TEST_F(PasteSimulatorTest, WithoutARememberedAppThePasteGoesToWhateverIsInFront)
 {
     rememberEditorThenFocusBrowser();

@@ -86,7 +86,7 @@ TranscriptionScreen::TranscriptionScreen(ProviderContainer &container, const App
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
     column->addLayout(header);
-    if (components.waylandSession)
+    if (components.wayland.isWayland())
         column->addWidget(new WaylandNotice);
     column->addWidget(updateBanner_);
     // In line with the cards, whose edges sit a card margin in.

@@ -44,7 +44,7 @@ class MainScreenTest : public SessionTest
 protected:
     struct Options
     {
-        bool waylandSession = false;
+        WaylandSession wayland{};
         // Overrides for the window's own providers (the update checker).
         std::vector<ProviderOverride> overrides{};
     };
@@ -62,7 +62,7 @@ protected:
                        PlatformComponents{.messenger = {},
                                           .globalHotkeys = &hotkeys,
                                           .fileRevealer = &revealer,
-                                          .waylandSession = options.waylandSession});
+                                          .wayland = options.wayland});
         opener = std::make_unique<MainPagesOpener>(*container);
         stack = opener->createMainScreen();
         window = std::unique_ptr<QWidget>(stack);

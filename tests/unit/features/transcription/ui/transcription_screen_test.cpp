@@ -331,7 +331,7 @@ class WaylandMainScreenTest : public MainScreenTest
 {
 protected:
     WaylandMainScreenTest()
-        : MainScreenTest(Options{.waylandSession = true})
+        : MainScreenTest(Options{.wayland = {.desktop = WaylandSession::Desktop::gnome}})
     {
     }
 };
