@@ -3,7 +3,12 @@
 #
 #   tests/env/test_env_check.sh            runs the checks below, starting with-test-env itself
 #   tests/env/test_env_check.sh --inside F checks the environment it runs in (used by the above);
-#                                          writes the environment's pids, folder and display to F
+#                                          writes the environment's pids, folder and displays to F
+#   tests/env/test_env_check.sh --in-compositor KIND BUS FOLDER
+#                                          checks a with-compositor session (used by --inside)
+#
+# ORVANE_PASTE_TARGET (set by ctest) names a Qt program of the build tree: the Qt window on Wayland and
+# the build-tree program a key binding runs; without it those two checks are skipped.
 #
 # One line per check: "ok - ..." or "not ok - ..." followed by "#" lines saying what was seen.
 # Exits 1 when any check failed.
@@ -159,22 +164,296 @@ check_microphone() {
   fi
 }
 
+# ---------------------------------------------------------------------------------------------
+# Inside the environment: the Wayland sessions (headless sway; mutter and weston in with-compositor)
+
+wayland_tools=$root/tests/desktop/wayland
+gtk_target=$wayland_tools/gtk_paste_target.py
+typed="typed on Wayland: ünï"
+
+skip() { echo "ok - $1 # SKIP $2"; }
+
+wait_until() {  # wait_until SECONDS CHECK...: polls CHECK every 50 ms; false when the time runs out
+  local i
+  for ((i = 0; i < $1 * 20; i++)); do
+    "${@:2}" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+file_holds() { [[ -f $1 && $(<"$1") == "$2" ]]; }
+
+# stop_all PID...: SIGTERM, then waits up to 3 s for each
+stop_all() {
+  local pid
+  kill -TERM "$@" 2>/dev/null
+  for pid; do wait_child 3 "$pid"; done
+}
+
+sway() { timeout 5 swaymsg -s "$ORVANE_TEST_SWAYSOCK" "$@"; }
+
+# The focused window of the sway session as "title|shell" (shell: xdg_shell or xwayland).
+sway_focused() { sway -t get_tree -r | jq -r '.. | objects | select(.focused? == true) | "\(.name)|\(.shell // "")"'; }
+sway_focuses() { [[ $(sway_focused 2>/dev/null) == "$1" ]]; }
+
+check_sway_session() {
+  local desc="sway runs as $ORVANE_TEST_WAYLAND_USER, described by ORVANE_TEST_SWAY_*, unseen by X11 clients"
+  local bad=() runtime=${ORVANE_TEST_SWAY_WAYLAND_DISPLAY%/*} socket_name sway_pid user
+  [[ -S $ORVANE_TEST_SWAY_WAYLAND_DISPLAY && -S $ORVANE_TEST_SWAYSOCK ]] \
+    || bad+=("not sockets: '$ORVANE_TEST_SWAY_WAYLAND_DISPLAY' '$ORVANE_TEST_SWAYSOCK'")
+  [[ $runtime == "$ORVANE_TEST_ENV_DIR/"* && $(stat -c '%a %U' "$runtime") == "700 $ORVANE_TEST_WAYLAND_USER" ]] \
+    || bad+=("sway's runtime folder: $(stat -c '%n %a %U' "$runtime" 2>&1)")
+  socket_name=${ORVANE_TEST_SWAYSOCK##*/}   # sway-ipc.UID.PID.sock
+  IFS=. read -r _ _ sway_pid _ <<<"$socket_name"
+  user=$(ps -o user= -p "$sway_pid")
+  [[ $user == "$ORVANE_TEST_WAYLAND_USER" ]] && { ((EUID != 0)) || [[ $user != root ]]; } \
+    || bad+=("sway (pid $sway_pid) runs as '$user'")
+  [[ $ORVANE_TEST_SWAY_DISPLAY =~ ^:[0-9]+$ && -s $ORVANE_TEST_SWAY_XAUTHORITY ]] \
+    || bad+=("Xwayland: display '$ORVANE_TEST_SWAY_DISPLAY', authority '$ORVANE_TEST_SWAY_XAUTHORITY'")
+  [[ -z ${WAYLAND_DISPLAY:-} && $XDG_SESSION_TYPE == x11 && $DISPLAY != "$ORVANE_TEST_SWAY_DISPLAY" ]] \
+    || bad+=("the X11 view changed: WAYLAND_DISPLAY='${WAYLAND_DISPLAY:-}' XDG_SESSION_TYPE=$XDG_SESSION_TYPE DISPLAY=$DISPLAY")
+  [[ $(sway -t get_outputs -r | jq -r '.[0].current_mode | "\(.width)x\(.height)"') == 1280x800 ]] \
+    || bad+=("outputs: $(sway -t get_outputs -r 2>&1 | tr -d '\n' | head -c 300)")
+  if ((${#bad[@]} == 0)); then ok "$desc"; else not_ok "$desc" "${bad[@]}"; fi
+}
+
+# start_window KIND TITLE OUT: starts a window of that kind as root in the sway session, its typed text
+# going to OUT; sets pid.
+start_window() {
+  local wayland=(env WAYLAND_DISPLAY="$ORVANE_TEST_SWAY_WAYLAND_DISPLAY")
+  # shellcheck disable=SC2016  # expanded by the inner sh
+  case $1 in
+    foot) "${wayland[@]}" foot --title "$2" sh -c 'cat >"$1"' sh "$3" ;;
+    gtk) "${wayland[@]}" GDK_BACKEND=wayland "$gtk_target" --title "$2" --out "$3" ;;
+    qt) "${wayland[@]}" QT_QPA_PLATFORM=wayland "$ORVANE_PASTE_TARGET" --out "$3" ;;
+    xterm) env DISPLAY="$ORVANE_TEST_SWAY_DISPLAY" XAUTHORITY="$ORVANE_TEST_SWAY_XAUTHORITY" \
+      xterm -T "$2" -e sh -c 'cat >"$1"' sh "$3" ;;
+  esac >"$scratch/$1.log" 2>&1 &
+  pid=$!
+}
+
+# Each window appears and takes the focus, and keys typed with wtype arrive in it. With no keyboard
+# on the headless seat, clients bind theirs only when one appears, and the first keys of a wtype
+# would be lost: a wtype that waits keeps one on the seat meanwhile.
+check_sway_windows() {
+  local kind title shell desc out keyboard
+  WAYLAND_DISPLAY=$ORVANE_TEST_SWAY_WAYLAND_DISPLAY wtype -s 60000 &
+  keyboard=$!
+  while IFS='|' read -r kind title shell; do
+    desc="$kind ($shell) appears focused in sway's tree, and text typed with wtype arrives"
+    if [[ $kind == qt && -z ${ORVANE_PASTE_TARGET:-} ]]; then
+      skip "$desc" "ORVANE_PASTE_TARGET is not set (ctest sets it)"
+      continue
+    fi
+    out=$scratch/$kind.txt
+    start_window "$kind" "$title" "$out"
+    if ! wait_until 10 sway_focuses "$title|$shell"; then
+      not_ok "$desc" "focused after 10 s: '$(sway_focused 2>&1)'" "its output: $(tail -n 3 "$scratch/$kind.log")"
+    else
+      WAYLAND_DISPLAY=$ORVANE_TEST_SWAY_WAYLAND_DISPLAY wtype "$typed"$'\n'
+      if wait_until 5 file_holds "$out" "$typed"; then
+        ok "$desc"
+      else
+        not_ok "$desc" "typed '$typed', it holds '$(cat "$out" 2>&1)'"
+      fi
+    fi
+    stop_all "$pid"
+  done <<'EOF'
+foot|foot on sway|xdg_shell
+gtk|GTK target on sway|xdg_shell
+qt|Paste target|xdg_shell
+xterm|xterm on sway|xwayland
+EOF
+  stop_all "$keyboard"
+}
+
+# A hold-to-talk binding: the press and the release of Super+Shift+A run their commands, as the
+# Wayland user, which reach this run's bus and can run a program of the build tree.
+check_sway_bindings() {
+  local desc="sway runs a --no-repeat binding on the chord's press and a --release one on its release"
+  local desc2="a binding's command runs as $ORVANE_TEST_WAYLAND_USER, reaches the test bus and runs a build-tree program"
+  local hook=$scratch/binding.sh results=$scratch/bindings event wtype_pid bad=() held=""
+  install -d -m 700 -o "$ORVANE_TEST_WAYLAND_USER" "$results"
+  cat >"$hook" <<'EOF'
+#!/bin/sh
+# binding.sh EVENT FOLDER [PROGRAM]: records who runs a binding's command and what it can reach
+{
+  echo "user=$(id -un)"
+  timeout 5 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.ListNames | grep -q '"org.freedesktop.secrets"' && echo bus=reached
+  [ -z "$3" ] || QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 "$3" --no-such-option 2>&1 \
+    | grep -q no-such-option && echo build=ran
+} >"$2/$1.tmp" 2>&1
+mv "$2/$1.tmp" "$2/$1"
+EOF
+  chmod 755 "$hook"
+  chmod 711 "$scratch"
+  sway -- bindsym --no-repeat Mod4+Shift+a exec "$hook press $results ${ORVANE_PASTE_TARGET:-}" >/dev/null
+  sway -- bindsym --release Mod4+Shift+a exec "$hook release $results ${ORVANE_PASTE_TARGET:-}" >/dev/null
+
+  WAYLAND_DISPLAY=$ORVANE_TEST_SWAY_WAYLAND_DISPLAY wtype -M logo -M shift -P a -s 1500 -p a -m shift -m logo &
+  wtype_pid=$!
+  # While the chord is held: the press has run, the release has not.
+  wait_until 1 test -f "$results/press" && [[ ! -e $results/release ]] && held=yes
+  wait_child 5 "$wtype_pid"
+  wait_until 3 test -f "$results/release"
+  [[ -n $held ]] || bad+=("during the hold: $(cd "$results" && echo *)")
+  [[ -f $results/release ]] || bad+=("no release after the chord (wtype status $status)")
+  if ((${#bad[@]} == 0)); then ok "$desc"; else not_ok "$desc" "${bad[@]}"; fi
+
+  bad=()
+  for event in press release; do
+    [[ -f $results/$event ]] || continue
+    grep -qx "user=$ORVANE_TEST_WAYLAND_USER" "$results/$event" || bad+=("$event: $(tr '\n' ' ' <"$results/$event")")
+    grep -qx "bus=reached" "$results/$event" || bad+=("$event did not reach the bus: $(tr '\n' ' ' <"$results/$event")")
+    [[ -z ${ORVANE_PASTE_TARGET:-} ]] || grep -qx "build=ran" "$results/$event" \
+      || bad+=("$event could not run $ORVANE_PASTE_TARGET: $(tr '\n' ' ' <"$results/$event")")
+  done
+  [[ -f $results/press ]] || bad+=("the press binding never ran")
+  if ((${#bad[@]} == 0)); then ok "$desc2"; else not_ok "$desc2" "${bad[@]}"; fi
+}
+
+check_sway_clipboard() {
+  local desc="wl-copy and wl-paste work as root against the sway session" value="clipboard-$SRANDOM-ünï" copier
+  WAYLAND_DISPLAY=$ORVANE_TEST_SWAY_WAYLAND_DISPLAY wl-copy --foreground "$value" 2>"$scratch/wl-copy.log" &
+  copier=$!
+  # shellcheck disable=SC2016  # expanded by the inner sh
+  if wait_until 5 env WAYLAND_DISPLAY="$ORVANE_TEST_SWAY_WAYLAND_DISPLAY" sh -c '[ "$(wl-paste --no-newline)" = "$1" ]' \
+    sh "$value" 2>/dev/null; then
+    ok "$desc"
+  else
+    not_ok "$desc" "wl-paste: $(WAYLAND_DISPLAY=$ORVANE_TEST_SWAY_WAYLAND_DISPLAY timeout 5 wl-paste 2>&1)" \
+      "wl-copy: $(cat "$scratch/wl-copy.log")"
+  fi
+  stop_all "$copier"
+}
+
+# A program that sway starts and that outlives its Wayland connection: with-test-env must stop it too
+# (the check outside looks for it).
+leave_a_stray() { sway exec sleep 300 >/dev/null; }
+
+# Runs inside with-compositor KIND, started by check_compositor; prints its own result lines and writes
+# the compositor's pids to FOLDER/KIND.pids.
+in_compositor() {  # in_compositor KIND TEST_BUS_ADDRESS FOLDER
+  local kind=$1 desktop=GNOME desc bad=() dims gtk out=$scratch/gtk.txt title="GTK target on $1"
+  [[ $kind == weston ]] && desktop=weston
+  echo "${ORVANE_TEST_COMPOSITOR_PIDS:-}" >"$3/$kind.pids"
+  desc="$kind: its session variables are set, and the command stays on with-test-env's bus"
+  [[ -S $WAYLAND_DISPLAY ]] || bad+=("WAYLAND_DISPLAY='$WAYLAND_DISPLAY' is not a socket")
+  [[ $XDG_SESSION_TYPE == wayland && $XDG_CURRENT_DESKTOP == "$desktop" ]] \
+    || bad+=("XDG_SESSION_TYPE=$XDG_SESSION_TYPE XDG_CURRENT_DESKTOP=${XDG_CURRENT_DESKTOP:-}")
+  [[ $DBUS_SESSION_BUS_ADDRESS == "$2" ]] || bad+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS, not $2")
+  if ((${#bad[@]} == 0)); then ok "$desc"; else not_ok "$desc" "${bad[@]}"; fi
+
+  desc="$kind: an X11 client reaches its Xwayland display $DISPLAY"
+  dims=$(timeout 5 xdpyinfo 2>&1 | awk '/dimensions:/ {print $2}')
+  if [[ $dims == 1280x800 ]]; then ok "$desc"; else not_ok "$desc" "xdpyinfo: $(timeout 5 xdpyinfo 2>&1 | head -n 2)"; fi
+
+  GDK_BACKEND=wayland "$gtk_target" --title "$title" --out "$out" >"$scratch/gtk.log" 2>&1 &
+  gtk=$!
+  if [[ $kind == mutter ]]; then
+    # Without its shell mutter cannot list its windows: the window proves itself by taking keys (ASCII:
+    # mutter types only what its keymap holds). Until it has the focus typed keys go nowhere, so the
+    # first one is typed again until it arrives; a held keyboard keeps the others from being lost.
+    desc="mutter: the GTK target comes up on Wayland and takes keys typed through mutter's remote desktop"
+    /usr/bin/python3 "$wayland_tools/mutter_type.py" --hold 2>"$scratch/hold.log" &
+    local keyboard=$! text="typed on mutter"
+    if wait_until 10 type_into_mutter "${text:0:1}" "$out" "${text:0:1}" \
+      && type_into_mutter "${text:1}" "$out" "$text"; then
+      ok "$desc"
+    else
+      not_ok "$desc" "it holds '$(cat "$out" 2>&1)'" "$(tail -n 3 "$scratch/gtk.log" "$scratch/hold.log")"
+    fi
+    stop_all "$keyboard"
+  else
+    desc="weston: the GTK target comes up on Wayland (weston-debug scene-graph lists it)"
+    if wait_until 10 weston_lists "$title"; then
+      ok "$desc"
+    else
+      not_ok "$desc" "scene graph: $(timeout 5 weston-debug scene-graph 2>&1 | grep -i 'window' | head -n 3)" \
+        "$(tail -n 3 "$scratch/gtk.log")"
+    fi
+  fi
+  stop_all "$gtk"
+  ((failed == 0))
+}
+
+type_into_mutter() {  # type_into_mutter TEXT OUT EXPECTED
+  timeout 5 /usr/bin/python3 "$wayland_tools/mutter_type.py" "$1" >/dev/null 2>&1 && wait_until 1 file_holds "$2" "$3"
+}
+
+weston_lists() { timeout 5 weston-debug scene-graph 2>/dev/null | grep -qF "top-level window '$1'"; }
+
+# Starts the checks of a with-compositor session in the background; collect_compositor adds them up.
+check_compositor() {  # check_compositor KIND
+  mkdir -p "$scratch/compositors"
+  "$wayland_tools/with-compositor" "$1" "$self" --in-compositor "$1" "$DBUS_SESSION_BUS_ADDRESS" \
+    "$scratch/compositors" >"$scratch/compositors/$1.results" 2>"$scratch/compositors/$1.stderr" &
+  compositor_pids[$1]=$!
+}
+
+collect_compositor() {  # collect_compositor KIND
+  local kind=$1 folder=$scratch/compositors desc inner_ok inner_failed pid left=() pids=()
+  wait_child 60 "${compositor_pids[$kind]}"
+  cat "$folder/$kind.results"
+  inner_ok=$(grep -c '^ok - ' "$folder/$kind.results")
+  inner_failed=$(grep -c '^not ok - ' "$folder/$kind.results")
+  passed=$((passed + inner_ok)) failed=$((failed + inner_failed))
+  read -ra pids <"$folder/$kind.pids" 2>/dev/null
+  wait_until 5 none_alive "${pids[@]}"
+  for pid in "${pids[@]}"; do alive "$pid" && left+=("still running: $(ps -o pid=,args= -p "$pid")"); done
+  desc="with-compositor $kind passes the command's exit status on and leaves nothing running"
+  if [[ $status == "$((inner_failed > 0))" ]] && ((inner_ok > 0 && ${#left[@]} == 0)); then
+    ok "$desc"
+  else
+    not_ok "$desc" "exit status $status after $inner_ok passed and $inner_failed failed" "${left[@]}" \
+      "stderr: $(tail -n 5 "$folder/$kind.stderr" | tr '\n' ' ')"
+  fi
+}
+
+none_alive() {
+  local pid
+  for pid; do alive "$pid" && return 1; done
+  return 0
+}
+
+# mutter and weston start first and are checked in the background while sway is.
+check_wayland() {
+  local kind
+  declare -gA compositor_pids=()
+  for kind in mutter weston; do
+    if command -v "$kind" >/dev/null; then check_compositor "$kind"; else skip "with-compositor $kind" "$kind is not installed"; fi
+  done
+  if [[ -z ${ORVANE_TEST_SWAYSOCK:-} ]]; then
+    skip "the headless sway session" "sway is not installed"
+  else
+    check_sway_session
+    check_sway_windows
+    check_sway_bindings
+    check_sway_clipboard
+    leave_a_stray
+  fi
+  for kind in "${!compositor_pids[@]}"; do collect_compositor "$kind"; done
+}
+
 inside() {
-  printf '%s\n%s\n%s\n' "$ORVANE_TEST_ENV_PIDS" "$ORVANE_TEST_ENV_DIR" "$DISPLAY" >"$1"
+  printf '%s\n%s\n%s\n' "$ORVANE_TEST_ENV_PIDS" "$ORVANE_TEST_ENV_DIR" "$DISPLAY ${ORVANE_TEST_SWAY_DISPLAY:-}" >"$1"
   check_display
   check_private_folders
   check_secrets
   check_no_activation
   check_default_source
   check_microphone
+  check_wayland
   echo "$passed $failed" >>"$1"
   ((failed == 0))
 }
 
-if [[ ${1:-} == --inside ]]; then
-  inside "$2"
-  exit
-fi
+case ${1:-} in
+  --inside) inside "$2"; exit ;;
+  --in-compositor) in_compositor "$2" "$3" "$4"; exit ;;
+esac
 
 # ---------------------------------------------------------------------------------------------
 # Outside: start the environment, then check that it is gone
@@ -192,18 +471,29 @@ else
   not_ok "with-test-env ran the checks inside the environment" "it exited with status $rc before they finished"
 fi
 
-# leftovers_of PIDS DIR DISPLAY: what a finished run left behind, one line each, after waiting up to
-# 5 s for it to go (a watchdog may still be cleaning up); prints nothing when all is gone.
+# leftovers_of PIDS DIR DISPLAYS: what a finished run left behind, one line each, after waiting up to
+# 5 s for it to go (a watchdog may still be cleaning up); prints nothing when all is gone. Besides the
+# listed pids, any process whose XDG_RUNTIME_DIR lies in DIR counts (such as what sway started).
 leftovers_of() {
-  local pids pid i left
+  local pids pid i left displays display file
   read -ra pids <<<"$1"
+  read -ra displays <<<"$3"
   for ((i = 0; i < 100; i++)); do
     left=()
     for pid in "${pids[@]}"; do
       alive "$pid" && left+=("still running: $(ps -o pid=,args= -p "$pid")")
     done
-    [[ -n $2 && -e $2 ]] && left+=("folder still there: $2")
-    [[ -n $3 && -e /tmp/.X11-unix/X${3#:} ]] && left+=("X socket still there: /tmp/.X11-unix/X${3#:}")
+    if [[ -n $2 ]]; then
+      [[ -e $2 ]] && left+=("folder still there: $2")
+      while IFS= read -r file; do
+        pid=${file#/proc/}
+        pid=${pid%/environ}
+        alive "$pid" && left+=("still running in the run's session: $(ps -o pid=,user=,args= -p "$pid")")
+      done < <(grep -lzF "XDG_RUNTIME_DIR=$2/" /proc/[0-9]*/environ 2>/dev/null)
+    fi
+    for display in "${displays[@]}"; do
+      [[ -e /tmp/.X11-unix/X${display#:} ]] && left+=("X socket still there: /tmp/.X11-unix/X${display#:}")
+    done
     ((${#left[@]} == 0)) && return 0
     sleep 0.05
   done
