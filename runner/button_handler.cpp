@@ -1,9 +1,13 @@
 #include "button_handler.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
+#include "services/clipboard/qt_text_clipboard.h"
 
 namespace orvane {
+
+ButtonHandler::ButtonHandler(TextClipboard *clipboard)
+    : clipboard_(QtTextClipboard::orDefault(clipboard))
+{
+}
 
 void ButtonHandler::stopTapped()
 {
@@ -13,7 +17,7 @@ void ButtonHandler::stopTapped()
 void ButtonHandler::copyTapped(const QString &panelText)
 {
     if (!panelText.isEmpty())
-        QGuiApplication::clipboard()->setText(panelText, QClipboard::Clipboard);
+        clipboard_.setText(panelText);
     emit copyRequested();
 }
 

@@ -12,7 +12,10 @@
 #include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/x11_window_system.h"
 #include "platform/linux/xdo_desktop_input.h"
+#include "platform/wayland/wayland_clipboard.h"
+#include "platform/wayland/wayland_desktop.h"
 
+#include "core/logging/console_output.h"
 #include "core/logging/stderr_logger.h"
 
 #include <QCoreApplication>
@@ -33,29 +36,70 @@ xcb_connection_t *qtXcbConnection()
     return qtX11() ? qtX11()->connection() : nullptr;
 }
 
+// The names the compositor gives this program's own windows: its desktop entry's name for native
+// Wayland windows, the WM_CLASS class Qt sets for X11 windows under Xwayland.
+QSet<QString> ownAppIds()
+{
+    return {QGuiApplication::desktopFileName(), QCoreApplication::applicationName()};
+}
+
+std::unique_ptr<WaylandDesktop> connectWayland(const std::shared_ptr<AppLogger> &log)
+{
+    if (GraphicalSession::detect(QProcessEnvironment::systemEnvironment()) != GraphicalSession::Kind::wayland)
+        return nullptr;
+    auto desktop = WaylandDesktop::connect(log, ownAppIds(), QCoreApplication::applicationPid());
+    if (desktop)
+        writeConsoleLine(QStringLiteral("Orvane: on Wayland, %1").arg(desktop->describe()));
+    return desktop;
+}
+
+// The Wayland part when the compositor offers it, else the X11 one made by `makeX11` and kept in `x11`.
+template<typename Interface, typename X11Part>
+Interface &preferWayland(Interface *wayland, std::unique_ptr<X11Part> &x11, const auto &makeX11)
+{
+    if (wayland)
+        return *wayland;
+    x11 = makeX11();
+    return *x11;
+}
+
 } // namespace
 
 // Declared in dependency order, so they are destroyed handlers first.
 struct DesktopIntegration::Parts
 {
     explicit Parts(std::shared_ptr<BinaryMessenger> messenger)
-        : windows(qtXcbConnection())
-        , clipboard(qtXcbConnection())
+        : wayland(connectWayland(log))
+        , windows(preferWayland<WindowSystem>(
+              wayland ? wayland->windows() : nullptr, x11Windows,
+              [] { return std::make_unique<X11WindowSystem>(qtXcbConnection()); }))
+        , input(preferWayland<DesktopInput>(wayland ? wayland->input() : nullptr, xdoInput,
+                                            [] { return std::make_unique<XdoDesktopInput>(); }))
+        , clipboard(preferWayland<ClipboardFetchMonitor>(
+              wayland ? wayland->clipboard() : nullptr, x11Clipboard,
+              [] { return std::make_unique<X11ClipboardFetchMonitor>(qtXcbConnection()); }))
         , paste(windows, input, clipboard, log, QCoreApplication::applicationPid())
+        , buttons(wayland ? wayland->clipboard() : nullptr)
         , overlay(buttons)
         , fnKeySource(qtX11())
         , fnKeyMonitor(fnKeySource, log)
         , pasteHandler(messenger, paste, overlay, buttons)
         , fnKeyHandler(std::move(messenger), fnKeyMonitor)
-        // Offscreen and Wayland sessions have no X connection, and so no system-wide hotkeys.
+        // Offscreen and native Wayland sessions have no X connection, and so no system-wide hotkeys.
         , hotkeys(qtXcbConnection() ? std::make_unique<X11GlobalHotkeys>(*qtX11()) : nullptr)
     {
     }
 
     std::shared_ptr<StderrLogger> log = std::make_shared<StderrLogger>();
-    X11WindowSystem windows;
-    XdoDesktopInput input;
-    X11ClipboardFetchMonitor clipboard;
+    std::unique_ptr<WaylandDesktop> wayland;
+    // The X11 parts stand in for what the compositor does not offer (reaching only Xwayland windows), and
+    // serve X11 sessions whole.
+    std::unique_ptr<X11WindowSystem> x11Windows;
+    std::unique_ptr<XdoDesktopInput> xdoInput;
+    std::unique_ptr<X11ClipboardFetchMonitor> x11Clipboard;
+    WindowSystem &windows;
+    DesktopInput &input;
+    ClipboardFetchMonitor &clipboard;
     PasteSimulator paste;
     ButtonHandler buttons;
     DictationOverlay overlay;
@@ -78,9 +122,16 @@ GlobalHotkeyComponent *DesktopIntegration::globalHotkeys() const
     return parts_->hotkeys.get();
 }
 
+TextClipboard *DesktopIntegration::clipboard() const
+{
+    return parts_->wayland ? parts_->wayland->clipboard() : nullptr;
+}
+
 WaylandSession DesktopIntegration::waylandSession() const
 {
-    return {.desktop = GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment())};
+    const WaylandDesktop *wayland = parts_->wayland.get();
+    return {.desktop = GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment()),
+            .pastesIntoWaylandWindows = wayland && wayland->input() && wayland->clipboard()};
 }
 
 } // namespace orvane

@@ -34,14 +34,14 @@ int main(int argc, char **argv)
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
     const orvane::EvdevPhysicalKeyMap physicalKeys;
-    return orvane::runApp(
-        application,
-        {.windowManager = &window,
-         .messenger = appMessenger,
-         .globalHotkeys = desktop.globalHotkeys(),
-         .commandLineInbox = &instance,
-         .fileRevealer = &fileRevealer,
-         .wayland = desktop.waylandSession(),
-         .physicalKeys = &physicalKeys},
-        decision.launch);
+    return orvane::runApp(application,
+                          {.windowManager = &window,
+                           .messenger = appMessenger,
+                           .globalHotkeys = desktop.globalHotkeys(),
+                           .commandLineInbox = &instance,
+                           .fileRevealer = &fileRevealer,
+                           .wayland = desktop.waylandSession(),
+                           .physicalKeys = &physicalKeys,
+                           .clipboard = desktop.clipboard()},
+                          decision.launch);
 }

@@ -11,6 +11,7 @@ class CommandLineInbox;
 class FileRevealer;
 class GlobalHotkeyComponent;
 class PhysicalKeyMap;
+class TextClipboard;
 class WindowManager;
 
 // What the runner hands the app at start: its implementations of the OS-specific components and its
@@ -30,6 +31,8 @@ struct PlatformComponents
     WaylandSession wayland{};
     // Null where key events carry no code the runner can name (the hotkey recorder then refuses keys).
     const PhysicalKeyMap *physicalKeys = nullptr;
+    // Null where the toolkit's own clipboard reaches every application.
+    TextClipboard *clipboard = nullptr;
 };
 
 } // namespace orvane

@@ -3,19 +3,19 @@
 #include "core/channels/channel_names.h"
 #include "core/errors/app_error.h"
 #include "core/logging/console_output.h"
+#include "services/clipboard/qt_text_clipboard.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QVariantList>
 #include <QVariantMap>
 
 namespace orvane {
 
 ClipboardService::ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console,
-                                   TerminalClasses terminalClasses)
+                                   TerminalClasses terminalClasses, TextClipboard *clipboard)
     : channel_(channel_names::kPaste, std::move(messenger))
     , console_(console ? std::move(console) : ConsoleLine(writeDebugConsoleLine))
     , terminalClasses_(std::move(terminalClasses))
+    , clipboard_(QtTextClipboard::orDefault(clipboard))
 {
 }
 
@@ -32,7 +32,7 @@ QVariant ClipboardService::pasteArguments() const
 
 QCoro::Task<> ClipboardService::copyToClipboard(QString text)
 {
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    clipboard_.setText(text);
     co_return;
 }
 

@@ -12,6 +12,8 @@
 
 namespace orvane {
 
+class TextClipboard;
+
 // The app's half of pasting: puts the text on the system clipboard and asks the runner, over the paste
 // channel, to bring back the application that was in front and send it the paste keystroke. Holds no
 // state. Its lines go to the console only, each beginning "[ClipboardService] ", while debug output is on.
@@ -23,8 +25,9 @@ public:
     using TerminalClasses = std::function<QStringList()>;
 
     // `console` receives the service's lines; by default the console, while debug output is on.
+    // `clipboard` is the runner's system clipboard; null means the toolkit's.
     explicit ClipboardService(std::shared_ptr<BinaryMessenger> messenger, ConsoleLine console = {},
-                              TerminalClasses terminalClasses = {});
+                              TerminalClasses terminalClasses = {}, TextClipboard *clipboard = nullptr);
 
     // Replaces the clipboard's content with `text` as plain text.
     QCoro::Task<> copyToClipboard(QString text);
@@ -46,6 +49,7 @@ private:
     MethodChannel channel_;
     ConsoleLine console_;
     TerminalClasses terminalClasses_;
+    TextClipboard &clipboard_;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 
 #include "core/channels/binary_messenger_provider.h"
 #include "core/errors/caught_error.h"
+#include "core/platform/platform_components_provider.h"
 #include "core/providers/make_store_repository.h"
 #include "core/providers/provider_container.h"
 
@@ -20,8 +21,9 @@ const Provider<ClipboardService> clipboardServiceProvider{
                       [&] { classes = container.read(terminalClassesRepositoryProvider)->load(); });
             return classes;
         };
-        return std::make_shared<ClipboardService>(
-            ref.watch(binaryMessengerProvider), ClipboardService::ConsoleLine(), std::move(terminalClasses));
+        return std::make_shared<ClipboardService>(ref.watch(binaryMessengerProvider),
+                                                  ClipboardService::ConsoleLine(), std::move(terminalClasses),
+                                                  ref.watch(platformComponentsProvider).clipboard);
     }};
 
 } // namespace orvane
