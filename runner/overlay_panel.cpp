@@ -1,5 +1,8 @@
 #include "overlay_panel.h"
 
+#include "launch/graphical_session.h"
+
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,11 +15,24 @@ constexpr qreal kCornerRadius = 18;
 // A dark, nearly opaque heads-up background.
 const QColor kBackground(28, 28, 30, 235);
 
+// A Wayland compositor's X11 window manager focuses every managed window it maps, whatever it asks; one
+// that bypasses the window manager (a utility window, as a tool window is) is shown on top without the
+// focus. An X11 window manager keeps the managed panel on top and unfocused as asked.
+Qt::WindowFlags panelWindowFlags()
+{
+    Qt::WindowFlags flags
+        = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")
+        && GraphicalSession::detect(QProcessEnvironment::systemEnvironment())
+            == GraphicalSession::Kind::wayland)
+        flags |= Qt::X11BypassWindowManagerHint;
+    return flags;
+}
+
 } // namespace
 
 OverlayPanel::OverlayPanel(QWidget *parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, panelWindowFlags())
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
