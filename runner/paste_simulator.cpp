@@ -130,9 +130,13 @@ QCoro::Task<bool> PasteSimulator::simulatePaste(QStringList userTerminalClasses)
     co_await waitForKeysUpAndReleaseModifiers();
     const auto front = windows_.activeWindow();
     // With no window we can see in front, a fetch could only be told apart from a compositor's or a
-    // clipboard manager's by guessing, and the chord might reach a terminal as a control character.
-    if (!front) {
-        warn(QStringLiteral("[Orvane] Paste not confirmed: no window in front that the paste could reach"));
+    // clipboard manager's by guessing, and the chord might reach a terminal as a control character. Our
+    // own window is never the target (the capture skips it): the words would land in, say, a note
+    // being edited, as well as in the note they are kept in.
+    if (!front || front->pid == ownPid_) {
+        warn(QStringLiteral("[Orvane] Paste not confirmed: %1")
+                 .arg(front ? QStringLiteral("Orvane's own window is in front")
+                            : QStringLiteral("no window in front that the paste could reach")));
         co_return false;
     }
     const PasteChord chord = PasteChord::forWindow(*front, userTerminalClasses);
@@ -155,7 +159,8 @@ QCoro::Task<bool> PasteSimulator::simulatePaste(QStringList userTerminalClasses)
     if (!ours)
         co_return deliveredThroughNewOwner(chord, frontName);
     // Only the target's own fetch counts: a clipboard manager reads every new clipboard too.
-    const bool fetched = co_await clipboard_.waitForFetchBy(chord.source, front->id, mark, kClipboardFetchLimit);
+    const bool fetched
+        = co_await clipboard_.waitForFetchBy(chord.source, front->id, mark, kClipboardFetchLimit);
     if (fetched) {
         log(QStringLiteral("[Orvane] Paste delivered: %1 fetched %2 after %3")
                 .arg(frontName, selectionName(chord.source), chord.label));

@@ -22,6 +22,7 @@ const std::array kKnownTerminals{
     QStringLiteral("kgx"),         QStringLiteral("org.gnome.console"),
     QStringLiteral("ptyxis"),      QStringLiteral("org.gnome.ptyxis"),
     QStringLiteral("contour"),     QStringLiteral("rio"),
+    QStringLiteral("ghostty"),
 };
 
 // The classes of xterm and the rxvt family, with their usual variants ("UXTerm", "rxvt-unicode",
@@ -34,10 +35,19 @@ const QRegularExpression kPrimaryTerminal(QStringLiteral(R"(^(u?xterm|u?rxvt)([-
 const QRegularExpression kTerminalWord(QStringLiteral(R"((^|[-_.])[a-z0-9]*term(inal)?($|[-_.]))"),
                                        QRegularExpression::CaseInsensitiveOption);
 
+// A Wayland app id is often a reverse domain name ("org.kde.konsole"); its last part is the program.
+bool nameOrProgramMatches(const QString &name, const auto &predicate)
+{
+    if (name.isEmpty())
+        return false;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return predicate(name) || (dot > 0 && predicate(name.mid(dot + 1)));
+}
+
 bool matchesAny(const WindowInfo &window, const auto &predicate)
 {
-    return (!window.instanceName.isEmpty() && predicate(window.instanceName))
-        || (!window.className.isEmpty() && predicate(window.className));
+    return nameOrProgramMatches(window.instanceName, predicate)
+        || nameOrProgramMatches(window.className, predicate);
 }
 
 bool isListed(const QString &name, const auto &list)

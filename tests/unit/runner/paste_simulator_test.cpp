@@ -272,6 +272,12 @@ TEST(TerminalRulesTest, TerminalsAreKnownByNameByTheShapeOfTheirClassAndByTheUse
         {"Tilix", window("tilix", "Tilix"), Kind::clipboardTerminal},
         {"Terminator", window("terminator", "Terminator"), Kind::clipboardTerminal},
         {"mlterm, by the shape of its name", window("mlterm", "mlterm"), Kind::clipboardTerminal},
+        // On Wayland the app id stands for both parts, often a reverse domain name.
+        {"Konsole on Wayland", window("org.kde.konsole", "org.kde.konsole"), Kind::clipboardTerminal},
+        {"Tilix on Wayland", window("com.gexperts.Tilix", "com.gexperts.Tilix"), Kind::clipboardTerminal},
+        {"Ghostty on Wayland", window("com.mitchellh.ghostty", "com.mitchellh.ghostty"),
+         Kind::clipboardTerminal},
+        {"an editor on Wayland", window("org.kde.kate", "org.kde.kate"), Kind::notATerminal},
         {"an editor", kEditor, Kind::notATerminal},
         {"a browser", kBrowser, Kind::notATerminal},
         {"a title is not a class", WindowInfo{.title = "xterm"}, Kind::notATerminal},
@@ -331,17 +337,25 @@ TEST_F(PasteSimulatorTest, EachKindOfWindowGetsTheChordItAccepts)
 }
 
 // A compositor that bridges the clipboard to its own windows fetches every new selection itself; with no
-// window we can see in front, such a fetch must not pass for the paste.
-TEST_F(PasteSimulatorTest, WithNoKnownWindowInFrontNoChordIsSentAndThePasteIsNotConfirmed)
+// window we can see in front, such a fetch must not pass for the paste. Nor is our own window a target.
+TEST_F(PasteSimulatorTest, WithNoOtherWindowInFrontNoChordIsSentAndThePasteIsNotConfirmed)
 {
-    windows.active.reset();
+    const QList<std::pair<std::optional<WindowInfo>, QString>> cases{
+        {std::nullopt, "WARN [Orvane] Paste not confirmed: no window in front that the paste could reach"},
+        {kOurWindow, "WARN [Orvane] Paste not confirmed: Orvane's own window is in front"},
+    };
     input.onChord = [this] { clipboard.fetch(); };
+    for (const auto &[front, warning] : cases) {
+        SCOPED_TRACE(warning.toStdString());
+        windows.active = front;
+        effects.clear();
+        log->entries.clear();
 
-    EXPECT_FALSE(run(paste.simulatePaste()));
+        EXPECT_FALSE(run(paste.simulatePaste()));
 
-    EXPECT_TRUE(effects.filter("chord").isEmpty());
-    EXPECT_EQ(log->withLevel("WARN"),
-              QStringList{"WARN [Orvane] Paste not confirmed: no window in front that the paste could reach"});
+        EXPECT_TRUE(effects.filter("chord").isEmpty());
+        EXPECT_EQ(log->withLevel("WARN"), QStringList{warning});
+    }
 }
 
 TEST_F(PasteSimulatorTest, WithoutARememberedAppThePasteGoesToWhateverIsInFront)
