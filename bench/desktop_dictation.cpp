@@ -1,13 +1,12 @@
 #include "desktop_dictation.h"
 
+#include "dictation_steps.h"
+
 #include "core/providers/core_providers.h"
 #include "features/transcription/state/transcription_providers.h"
-#include "main/app_bindings.h"
-#include "main/run_app.h"
 #include "support/event_loop.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <cstdio>
 
@@ -18,12 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
 bool xdotool(const QStringList &arguments)
 {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
@@ -33,26 +26,18 @@ bool xdotool(const QStringList &arguments)
 
 DesktopDictation::DesktopDictation(const QString &folder, const AppConfig &config)
     : folder_(folder)
-    , container_(withAppBindings({
+    , app_({
           appDataDirProvider.overrideWithValue(std::make_shared<QString>(folder + "/data")),
           appConfigProvider.overrideWithValue(std::make_shared<AppConfig>(config)),
           loggerProvider.overrideWithValue(log_),
-      }))
-    , startup_(container_)
+      })
 {
-    startApp(container_,
-             {.windowManager = &window_,
-              .messenger = messengers_.first,
-              .globalHotkeys = desktop_.globalHotkeys()},
-             startup_);
 }
 
 DesktopDictation::~DesktopDictation()
 {
     target_.kill();
     target_.waitForFinished(5000);
-    startup_.release();
-    container_.dispose();
 }
 
 bool DesktopDictation::waitForLogLine(const QString &part, std::chrono::milliseconds limit)
@@ -76,21 +61,19 @@ bool DesktopDictation::launchTarget()
 
 std::optional<double> DesktopDictation::dictate(const QString &hotkey, const QString &speech)
 {
-    const auto session = container_.read(transcriptionProvider);
-    const QString before = readText(targetFile());
+    const auto session = app_.container.read(transcriptionProvider);
+    const QString before = test::readText(targetFile());
     if (!xdotool({QStringLiteral("keydown"), hotkey})
         || !test::waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
         return std::nullopt;
-    QProcess player;
-    player.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/test-mic-play"), {speech});
-    test::waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30s);
+    test::playIntoMicrophone(speech);
 
     // The release is sent by a program of its own, so this loop keeps turning meanwhile, as the app's
     // own would.
     QProcess release;
     const auto released = SteadyClock::now();
     release.start(QStringLiteral("xdotool"), {QStringLiteral("keyup"), hotkey});
-    const bool arrived = test::waitUntil([&] { return readText(targetFile()) != before; }, 30s);
+    const bool arrived = test::waitUntil([&] { return test::readText(targetFile()) != before; }, 30s);
     const auto took = SteadyClock::now() - released;
     release.waitForFinished(5000);
     test::waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s);
@@ -117,7 +100,7 @@ std::optional<QString> prepareDesktopBench(const char *program, const QString &d
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("XDG_DATA_HOME", dataHome.toUtf8());
     const QString speech = dataHome + QStringLiteral("/speech.wav");
-    if (QProcess::execute(QStringLiteral("flite"), {"-voice", "rms", "-t", sentence, "-o", speech}) != 0) {
+    if (!test::speakToFile(sentence, speech)) {
         std::fprintf(stderr, "%s: flite could not speak the sentence\n", program);
         return std::nullopt;
     }

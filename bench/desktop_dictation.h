@@ -1,12 +1,8 @@
 #pragma once
 
-#include "desktop_integration.h"
-#include "main_window.h"
+#include "started_app.h"
 
-#include "core/channels/binary_messenger.h"
 #include "core/config/app_config.h"
-#include "core/providers/provider_container.h"
-#include "main/app_startup.h"
 #include "support/recording_logger.h"
 
 #include <QList>
@@ -43,12 +39,7 @@ private:
 
     QString folder_;
     std::shared_ptr<test::RecordingLogger> log_ = std::make_shared<test::RecordingLogger>();
-    std::pair<std::shared_ptr<BinaryMessenger>, std::shared_ptr<BinaryMessenger>> messengers_
-        = BinaryMessenger::createPair();
-    DesktopIntegration desktop_{messengers_.second};
-    MainWindow window_;
-    ProviderContainer container_;
-    AppStartup startup_;
+    StartedApp app_;
     QProcess target_;
 };
 

@@ -4,17 +4,13 @@
 // app's start-up, the recorder, the offline recognizer (no service is configured),
 // the session, the history. Then the faults that only a real desktop has: the window in front gone
 // before the paste, and another program that will not let go of the clipboard.
-#include "desktop_integration.h"
-#include "main_window.h"
+#include "dictation_outcome.h"
+#include "started_app.h"
 
-#include "core/channels/binary_messenger.h"
 #include "core/providers/core_providers.h"
 #include "features/history/state/history_providers.h"
 #include "features/notes/state/notes_providers.h"
 #include "features/transcription/state/transcription_providers.h"
-#include "main/app_bindings.h"
-#include "main/app_startup.h"
-#include "main/run_app.h"
 #include "support/await_task.h"
 #include "support/event_loop.h"
 #include "support/recording_logger.h"
@@ -33,16 +29,9 @@ namespace orvane {
 namespace {
 
 using namespace std::chrono_literals;
+using test::readText;
 using test::RecordingLogger;
 using test::waitUntil;
-
-const QString kSentence = QStringLiteral("Let me know if you have any questions about the budget.");
-
-QString readText(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QString activeWindowName()
 {
@@ -59,35 +48,6 @@ void xdotool(const QStringList &arguments)
         << arguments.join(' ').toStdString();
 }
 
-// The app as the runner starts it: the runner's desktop integration, the main window, the container and
-// the start-up, torn down in the order the app tears them down.
-struct StartedApp
-{
-    explicit StartedApp(std::vector<ProviderOverride> overrides)
-        : container(withAppBindings(std::move(overrides)))
-    {
-        startApp(container,
-                 {.windowManager = &window,
-                  .messenger = messengers.first,
-                  .globalHotkeys = desktop.globalHotkeys()},
-                 startup);
-    }
-    ~StartedApp()
-    {
-        startup.release();
-        container.dispose();
-    }
-    StartedApp(const StartedApp &) = delete;
-    StartedApp &operator=(const StartedApp &) = delete;
-
-    std::pair<std::shared_ptr<BinaryMessenger>, std::shared_ptr<BinaryMessenger>> messengers
-        = BinaryMessenger::createPair();
-    const DesktopIntegration desktop{messengers.second};
-    MainWindow window;
-    ProviderContainer container;
-    AppStartup startup{container};
-};
-
 class DictationDesktopTest : public testing::Test
 {
 protected:
@@ -98,10 +58,7 @@ protected:
             GTEST_SKIP() << "needs the display and microphone of scripts/with-test-env";
         ASSERT_TRUE(dir.isValid());
         speech = dir.filePath(QStringLiteral("speech.wav"));
-        ASSERT_EQ(QProcess::execute(QStringLiteral("flite"),
-                                    {QStringLiteral("-voice"), QStringLiteral("rms"), QStringLiteral("-t"),
-                                     kSentence, QStringLiteral("-o"), speech}),
-                  0);
+        ASSERT_TRUE(test::speakToFile(test::kSpokenSentence, speech));
     }
 
     void TearDown() override
@@ -118,14 +75,7 @@ protected:
     // language-model service configured.
     std::vector<ProviderOverride> appOverrides()
     {
-        const auto empty = std::make_shared<QString>();
-        return {
-            appDataDirProvider.overrideWithValue(std::make_shared<QString>(dir.filePath("data"))),
-            loggerProvider.overrideWithValue(log_),
-            workerUrlProvider.overrideWithValue(empty),
-            deepgramApiKeyProvider.overrideWithValue(empty),
-            llmApiKeyProvider.overrideWithValue(empty),
-        };
+        return test::offlineAppOverrides(dir.filePath("data"), log_);
     }
 
     // Starts the window to dictate into and waits until it has the focus.
@@ -168,25 +118,14 @@ protected:
     std::unique_ptr<StartedApp> startWarmApp()
     {
         auto app = std::make_unique<StartedApp>(appOverrides());
-        // The warm-up comes last in the start-up, after the hotkeys.
-        EXPECT_TRUE(waitUntil(
-            [&] { return !log_->entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); },
-            60s))
-            << log_->entries.join('\n').toStdString();
+        EXPECT_TRUE(test::waitForOfflineRecognizer(*log_)) << log_->entries.join('\n').toStdString();
         return app;
     }
 
     QString targetText() const { return dir.filePath(QStringLiteral("target.txt")); }
 
     // Plays the sentence into the microphone in real time, keeping the event loop turning meanwhile.
-    void speak()
-    {
-        QProcess player;
-        player.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/test-mic-play"), {speech});
-        ASSERT_TRUE(player.waitForStarted(5000));
-        ASSERT_TRUE(waitUntil([&] { return player.state() == QProcess::NotRunning; }, 30s));
-        ASSERT_EQ(player.exitCode(), 0) << player.readAllStandardError().toStdString();
-    }
+    void speak() { ASSERT_TRUE(test::playIntoMicrophone(speech)); }
 
     QTemporaryDir dir;
     QString speech;
@@ -297,36 +236,14 @@ TEST_P(PasteFaultDesktopTest, TheWordsAreKeptInANoteAndTheNextDictationIsPasted)
     const auto app = startWarmApp();
     ProviderContainer &container = app->container;
     const auto session = container.read(transcriptionProvider);
-    QStringList messages;
-    session->onStateChanged(session.get(),
-                            [&](const TranscriptionState &previous, const TranscriptionState &next) {
-                                if (next.error && next.error != previous.error)
-                                    messages << next.error->userMessage;
-                            });
+    const test::ErrorMessages messages(*session);
     launchTarget();
     injectBeforeDictation();
     if (HasFatalFailure())
         return;
 
     holdHotkeyAndSpeak(session, [&] { injectWhileSpeaking(); });
-    const auto notes = container.read(notesProvider);
-    ASSERT_TRUE(waitUntil([&] { return !notes->state().notes.isEmpty(); }, 30s))
-        << log_->entries.join('\n').toStdString();
-    EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s))
-        << "status: " << name(session->state().status).toStdString();
-
-    // Every word is in the new note and the history, none reached the target, and the outcome ("Saved to
-    // Quick Notes") is all the user is told.
-    const QString noted = notes->state().notes.first().content;
-    EXPECT_TRUE(noted.contains(QStringLiteral("questions")) && noted.contains(QStringLiteral("budget")))
-        << noted.toStdString();
-    EXPECT_FALSE(readText(targetText()).contains(QStringLiteral("budget")));
-    EXPECT_TRUE(session->state().savedAsNote);
-    EXPECT_FALSE(session->state().wasPasted);
-    EXPECT_EQ(messages, QStringList());
-    const auto history = container.read(historyProvider);
-    ASSERT_TRUE(waitUntil([&] { return !history->state().records.isEmpty(); }, 5s));
-    EXPECT_EQ(history->state().records.first().rawText, noted);
+    test::expectKeptInANote(container, *session, targetText(), messages);
 
     // Once the fault is gone the next dictation reaches the window in front.
     remove();
@@ -335,7 +252,7 @@ TEST_P(PasteFaultDesktopTest, TheWordsAreKeptInANoteAndTheNextDictationIsPasted)
     dictate(session);
     EXPECT_TRUE(waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s));
     EXPECT_TRUE(session->state().wasPasted);
-    EXPECT_EQ(messages, QStringList());
+    EXPECT_EQ(messages.seen, QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PasteFaultDesktopTest,
