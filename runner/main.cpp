@@ -8,6 +8,7 @@
 #include "platform/linux/dbus_file_revealer.h"
 #include "platform/linux/evdev_physical_key_map.h"
 #include "platform/linux/heap_trim_policy.h"
+#include "platform/wayland/sway_config_reader.h"
 
 #include "core/channels/binary_messenger.h"
 #include "main/guarded_application.h"
@@ -34,14 +35,23 @@ int main(int argc, char **argv)
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
     const orvane::EvdevPhysicalKeyMap physicalKeys;
-    return orvane::runApp(
-        application,
-        {.windowManager = &window,
-         .messenger = appMessenger,
-         .globalHotkeys = desktop.globalHotkeys(),
-         .commandLineInbox = &instance,
-         .fileRevealer = &fileRevealer,
-         .wayland = desktop.waylandSession(),
-         .physicalKeys = &physicalKeys},
-        decision.launch);
+    orvane::WaylandSession wayland = desktop.waylandSession();
+    // Settings asks it which bindings sway loaded, so it can say whether the hotkeys' lines are in force.
+    std::unique_ptr<orvane::SwayConfigReader> swayConfig;
+    const QString swaySocket = qEnvironmentVariable("SWAYSOCK");
+    if (wayland.desktop == orvane::WaylandSession::Desktop::sway && !swaySocket.isEmpty()) {
+        swayConfig = std::make_unique<orvane::SwayConfigReader>(
+            swaySocket,
+            std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
+        wayland.config = swayConfig.get();
+    }
+    return orvane::runApp(application,
+                          {.windowManager = &window,
+                           .messenger = appMessenger,
+                           .globalHotkeys = desktop.globalHotkeys(),
+                           .commandLineInbox = &instance,
+                           .fileRevealer = &fileRevealer,
+                           .wayland = wayland,
+                           .physicalKeys = &physicalKeys},
+                          decision.launch);
 }
