@@ -70,6 +70,11 @@ QString AppLocalizationsEn::text(AppText key) const
         return QStringLiteral("This is a Wayland session: Orvane's global hotkeys and paste reach only X11 "
                               "(XWayland) windows here. To dictate into any window, bind the command "
                               "'orvane toggle' to a shortcut in your desktop's keyboard settings.");
+    case AppText::waylandSessionPastes:
+        return QStringLiteral("This is a Wayland session: dictation pastes into any window, and the hotkeys "
+                              "are keys your desktop binds to Orvane's commands. Settings → General shows "
+                              "the lines to add, made from your hotkeys.");
+    case AppText::showKeyBindings: return QStringLiteral("Show key bindings");
     case AppText::settings: return QStringLiteral("Settings");
     case AppText::tabAi: return QStringLiteral("AI");
     case AppText::tabGeneral: return QStringLiteral("General");

@@ -53,6 +53,8 @@ enum class AppText {
     downloadingUpdate,
     recognisedOffline,
     waylandSession,
+    waylandSessionPastes,
+    showKeyBindings,
 
     // Settings window
     settings,
