@@ -13,6 +13,7 @@
 #include "platform/linux/x11_window_system.h"
 #include "platform/linux/xdo_desktop_input.h"
 #include "platform/wayland/wayland_clipboard.h"
+#include "platform/wayland/sway_config_reader.h"
 #include "platform/wayland/wayland_desktop.h"
 
 #include "core/logging/console_output.h"
@@ -41,6 +42,17 @@ xcb_connection_t *qtXcbConnection()
 QSet<QString> ownAppIds()
 {
     return {QGuiApplication::desktopFileName(), QCoreApplication::applicationName()};
+}
+
+// Settings asks it which bindings sway loaded, to say whether the hotkeys' lines are in force.
+std::unique_ptr<SwayConfigReader> swayConfigReader()
+{
+    const QString socket = qEnvironmentVariable("SWAYSOCK");
+    if (GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment()) != WaylandSession::Desktop::sway
+        || socket.isEmpty())
+        return nullptr;
+    return std::make_unique<SwayConfigReader>(socket,
+                                              std::make_shared<StderrLogger>(StderrLogger::Shown::warningsAndErrors));
 }
 
 std::unique_ptr<WaylandDesktop> connectWayland(const std::shared_ptr<AppLogger> &log)
@@ -108,6 +120,7 @@ struct DesktopIntegration::Parts
     PasteChannelHandler pasteHandler;
     FnKeyChannelHandler fnKeyHandler;
     std::unique_ptr<X11GlobalHotkeys> hotkeys;
+    std::unique_ptr<SwayConfigReader> swayConfig = swayConfigReader();
 };
 
 DesktopIntegration::DesktopIntegration(std::shared_ptr<BinaryMessenger> runnerMessenger)
@@ -131,7 +144,8 @@ WaylandSession DesktopIntegration::waylandSession() const
 {
     const WaylandDesktop *wayland = parts_->wayland.get();
     return {.desktop = GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment()),
-            .pastesIntoWaylandWindows = wayland && wayland->input() && wayland->clipboard()};
+            .pastesIntoWaylandWindows = wayland && wayland->input() && wayland->clipboard(),
+            .config = parts_->swayConfig.get()};
 }
 
 } // namespace orvane

@@ -17,17 +17,24 @@ AppPages makeAppPages(ProviderContainer &container)
 {
     AppPages pages{
         .settings = {},
+        .keyBindings = {},
         .history = [&container]() -> AppPage * { return new HistoryScreen(container); },
         .snippets = [&container]() -> AppPage * { return new SnippetsScreen(container); },
         .notes = [&container]() -> AppPage * { return new QuickNotesScreen(container); },
         .dictionary = [&container]() -> AppPage * { return new CustomDictionaryScreen(container); },
     };
     // The settings page opens the library pages too; it never opens itself.
-    pages.settings = [&container, pages]() -> AppPage * {
+    const auto settingsPage = [&container, pages] {
         auto *settings = new SettingsScreen(container, pages);
         settings->addGeneralSection(new RecognitionSettingsSection(container));
         settings->addGeneralSection(new TerminalListSection(container));
         settings->addAiSection(new LanguageModelSettingsSection(container));
+        return settings;
+    };
+    pages.settings = [settingsPage]() -> AppPage * { return settingsPage(); };
+    pages.keyBindings = [settingsPage]() -> AppPage * {
+        SettingsScreen *settings = settingsPage();
+        settings->showTab(SettingsScreen::Tab::general);
         return settings;
     };
     return pages;

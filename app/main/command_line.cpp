@@ -24,12 +24,6 @@ constexpr NameTable<Action> kCommands[] = {
     {"transcribe", Action::transcribe},
 };
 
-constexpr NameTable<DictationMode> kModes[] = {
-    {"raw", DictationMode::raw},
-    {"ai", DictationMode::aiEnhanced},
-    {"note", DictationMode::quickNote},
-};
-
 template<typename Value, std::size_t size>
 std::optional<Value> valueNamed(const NameTable<Value> (&table)[size], const QString &name)
 {
@@ -49,6 +43,15 @@ QString nameOf(Action action)
     return {};
 }
 
+std::optional<DictationMode> modeNamed(const QString &name)
+{
+    for (const DictationMode mode : kAllDictationModes) {
+        if (commandLineName(mode) == name)
+            return mode;
+    }
+    return std::nullopt;
+}
+
 Parsed failure(const QString &text)
 {
     return {.outcome = Parsed::Outcome::error, .text = text};
@@ -65,7 +68,7 @@ Parsed parseCommand(Action action, const QStringList &rest, bool hidden)
         if (rest.size() > 1)
             return failure(QStringLiteral("'%1' takes at most one mode: raw, ai or note.").arg(command));
         if (!rest.isEmpty()) {
-            const auto mode = valueNamed(kModes, rest.first());
+            const auto mode = modeNamed(rest.first());
             if (!mode)
                 return failure(QStringLiteral("Unknown mode '%1': use raw, ai or note.").arg(rest.first()));
             request.mode = *mode;

@@ -29,4 +29,15 @@ QString label(DictationMode mode)
     return {};
 }
 
+QString commandLineName(DictationMode mode)
+{
+    switch (mode) {
+    case DictationMode::raw: return QStringLiteral("raw");
+    case DictationMode::aiEnhanced: return QStringLiteral("ai");
+    case DictationMode::quickNote: return QStringLiteral("note");
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 } // namespace orvane

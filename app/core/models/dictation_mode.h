@@ -18,5 +18,7 @@ QString name(DictationMode mode);
 QString toString(DictationMode mode);
 // "Raw Mode", "AI Enhanced", "Quick Note".
 QString label(DictationMode mode);
+// How the command line names the mode: "raw", "ai", "note" (`orvane start ai`).
+QString commandLineName(DictationMode mode);
 
 } // namespace orvane

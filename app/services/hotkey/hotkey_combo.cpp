@@ -50,20 +50,26 @@ QString hotkeyKeyLabel(quint32 usage)
     return QStringLiteral("?");
 }
 
+QStringList hotkeyModifierNames(const HotkeyCombo &combo, const ModifierNames &names)
+{
+    QStringList held;
+    if (combo.isFnKey)
+        return held;
+    for (const auto &[down, name] :
+         {std::pair{combo.meta, names.super}, std::pair{combo.control, names.control},
+          std::pair{combo.alt, names.alt}, std::pair{combo.shift, names.shift}}) {
+        if (down)
+            held << QLatin1String(name);
+    }
+    return held;
+}
+
 QString HotkeyCombo::displayName() const
 {
     if (isFnKey)
         return QStringLiteral("Fn (Globe)");
-    QStringList parts;
     // Linux desktops call the Command key's counterpart Super.
-    if (meta)
-        parts << QStringLiteral("Super");
-    if (control)
-        parts << QStringLiteral("Ctrl");
-    if (alt)
-        parts << QStringLiteral("Alt");
-    if (shift)
-        parts << QStringLiteral("Shift");
+    QStringList parts = hotkeyModifierNames(*this, {"Super", "Ctrl", "Alt", "Shift"});
     parts << hotkeyKeyLabel(usbHidUsage);
     return parts.join(QLatin1Char('+'));
 }

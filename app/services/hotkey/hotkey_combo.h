@@ -3,6 +3,7 @@
 #include "core/platform/global_hotkey_component.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace orvane {
 
@@ -35,6 +36,19 @@ struct HotkeyCombo
 
     friend bool operator==(const HotkeyCombo &, const HotkeyCombo &) = default;
 };
+
+// How one kind of text spells the four modifiers ("Super" on screen, "Mod4" in a sway binding).
+struct ModifierNames
+{
+    const char *super;
+    const char *control;
+    const char *alt;
+    const char *shift;
+};
+
+// The modifiers `combo` holds, spelled with `names`, in the order Super, Ctrl, Alt, Shift; none for the Fn
+// key alone.
+QStringList hotkeyModifierNames(const HotkeyCombo &combo, const ModifierNames &names);
 
 // The label of a key by its usage code: named keys ("Space", "F5"), letters, digits, else "?".
 QString hotkeyKeyLabel(quint32 usbHidUsage);

@@ -48,6 +48,11 @@ public:
     virtual QString deleteSnippetNamed(const QString &trigger) const = 0;
     virtual QString removeTerm(const QString &term) const = 0;
     virtual QString entryTooLong(int maximum) const = 0;
+    // A desktop shortcut's line: the hotkey and the command it runs ("Super+Shift+A: orvane toggle ai").
+    virtual QString hotkeyRuns(const QString &hotkey, const QString &command) const = 0;
+    // A desktop shortcut's line for a desktop that runs one command on the press and one on the release.
+    virtual QString hotkeyPressAndReleaseRun(const QString &hotkey, const QString &pressCommand,
+                                             const QString &releaseCommand) const = 0;
 };
 
 // The words of a fixed text in the application's language: `AppLocalizations::of().text(key)`.

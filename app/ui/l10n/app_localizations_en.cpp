@@ -70,6 +70,11 @@ QString AppLocalizationsEn::text(AppText key) const
         return QStringLiteral("This is a Wayland session: Orvane's global hotkeys and paste reach only X11 "
                               "(XWayland) windows here. To dictate into any window, bind the command "
                               "'orvane toggle' to a shortcut in your desktop's keyboard settings.");
+    case AppText::waylandSessionPastes:
+        return QStringLiteral("This is a Wayland session: dictation pastes into any window, and the hotkeys "
+                              "are keys your desktop binds to Orvane's commands. Settings → General shows "
+                              "the lines to add, made from your hotkeys.");
+    case AppText::showKeyBindings: return QStringLiteral("Show key bindings");
     case AppText::settings: return QStringLiteral("Settings");
     case AppText::tabAi: return QStringLiteral("AI");
     case AppText::tabGeneral: return QStringLiteral("General");
@@ -256,6 +261,40 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::terminalClassAlreadyListed: return QStringLiteral("This window class is already listed.");
     case AppText::terminalClassesNotSaved:
         return QStringLiteral("Your terminal list could not be saved; it applies until Orvane quits.");
+    case AppText::compositorBindings: return QStringLiteral("Desktop key bindings");
+    case AppText::compositorBindingsSway:
+        return QStringLiteral(
+            "On Wayland your desktop, not Orvane, sees the hotkeys. Add these lines to your "
+            "sway configuration (~/.config/sway/config) and run 'swaymsg reload': hold a "
+            "hotkey to dictate, let go to stop.");
+    case AppText::compositorBindingsHyprland:
+        return QStringLiteral("On Wayland your desktop, not Orvane, sees the hotkeys. Add these lines to "
+                              "~/.config/hypr/hyprland.conf (Hyprland reloads it when it is saved): hold a "
+                              "hotkey to dictate, let go to stop.");
+    case AppText::compositorBindingsGnome:
+        return QStringLiteral(
+            "On Wayland your desktop, not Orvane, sees the hotkeys. GNOME runs a shortcut's "
+            "command only when its keys go down, so each hotkey starts a dictation and its "
+            "next press stops it. Add each one in Settings → Keyboard → View and Customize "
+            "Shortcuts → Custom Shortcuts.");
+    case AppText::compositorBindingsOther:
+        return QStringLiteral(
+            "On Wayland your desktop, not Orvane, sees the hotkeys. In your desktop's "
+            "keyboard settings, have each hotkey run the first command when pressed and the "
+            "second when let go. Where shortcuts run only when pressed, use 'orvane toggle' "
+            "with the mode (raw, ai or note) instead: one press starts, the next stops.");
+    case AppText::copyBindings: return QStringLiteral("Copy");
+    case AppText::bindingsCopied: return QStringLiteral("Copied");
+    case AppText::bindingsChecking: return QStringLiteral("Checking the desktop's configuration…");
+    case AppText::bindingInForce: return QStringLiteral("In force");
+    case AppText::bindingNotFoundInSway: return QStringLiteral("Not found in sway's configuration");
+    case AppText::bindingKeyUnnamed:
+        return QStringLiteral("Its key has no name in the desktop's keyboard map: record another hotkey");
+    case AppText::bindingsNotCheckable:
+        return QStringLiteral("Whether these bindings are in force cannot be checked on this desktop.");
+    case AppText::bindingsCheckUnanswered:
+        return QStringLiteral("Whether these bindings are in force cannot be checked: the desktop did not "
+                              "answer.");
     case AppText::recognitionSection: return QStringLiteral("Recognition");
     case AppText::engineOffline: return QStringLiteral("Offline");
     case AppText::engineOfflineDescription:
@@ -305,7 +344,8 @@ QString AppLocalizationsEn::text(AppText key) const
     case AppText::fieldTooLong: return QStringLiteral("This is too long.");
     case AppText::fieldHasControlCharacters:
         return QStringLiteral("This contains characters that are not allowed.");
-    case AppText::engineSettingNotSaved: return QStringLiteral("The setting could not be saved. Please try again.");
+    case AppText::engineSettingNotSaved:
+        return QStringLiteral("The setting could not be saved. Please try again.");
     case AppText::languageModelSection: return QStringLiteral("Language model");
     case AppText::gatewayAddressLabel: return QStringLiteral("Gateway address");
     case AppText::gatewayAddressHint:
@@ -432,6 +472,18 @@ QString AppLocalizationsEn::removeTerm(const QString &term) const
 QString AppLocalizationsEn::entryTooLong(int maximum) const
 {
     return QStringLiteral("This is too long: at most %1 characters.").arg(number(maximum));
+}
+
+QString AppLocalizationsEn::hotkeyRuns(const QString &hotkey, const QString &command) const
+{
+    return hotkey + QStringLiteral(": ") + command;
+}
+
+QString AppLocalizationsEn::hotkeyPressAndReleaseRun(const QString &hotkey, const QString &pressCommand,
+                                                     const QString &releaseCommand) const
+{
+    return hotkey + QStringLiteral(": press runs ") + pressCommand + QStringLiteral(", release runs ")
+        + releaseCommand;
 }
 
 } // namespace orvane

@@ -30,6 +30,9 @@ public:
     QString deleteSnippetNamed(const QString &trigger) const override;
     QString removeTerm(const QString &term) const override;
     QString entryTooLong(int maximum) const override;
+    QString hotkeyRuns(const QString &hotkey, const QString &command) const override;
+    QString hotkeyPressAndReleaseRun(const QString &hotkey, const QString &pressCommand,
+                                     const QString &releaseCommand) const override;
 };
 
 } // namespace orvane

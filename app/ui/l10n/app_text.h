@@ -53,6 +53,8 @@ enum class AppText {
     downloadingUpdate,
     recognisedOffline,
     waylandSession,
+    waylandSessionPastes,
+    showKeyBindings,
 
     // Settings window
     settings,
@@ -201,6 +203,20 @@ enum class AppText {
     terminalClassEmpty,
     terminalClassAlreadyListed,
     terminalClassesNotSaved,
+    // Settings: the hotkeys bound in a Wayland compositor
+    compositorBindings,
+    compositorBindingsSway,
+    compositorBindingsHyprland,
+    compositorBindingsGnome,
+    compositorBindingsOther,
+    copyBindings,
+    bindingsCopied,
+    bindingsChecking,
+    bindingInForce,
+    bindingNotFoundInSway,
+    bindingKeyUnnamed,
+    bindingsNotCheckable,
+    bindingsCheckUnanswered,
     // Recognition and language-model settings
     recognitionSection,
     engineOffline,

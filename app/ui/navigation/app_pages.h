@@ -13,6 +13,8 @@ struct AppPages
     using Factory = std::function<AppPage *()>;
 
     Factory settings;
+    // The settings page on its General tab, where a Wayland session's key bindings are shown.
+    Factory keyBindings;
     Factory history;
     Factory snippets;
     Factory notes;

@@ -1,5 +1,7 @@
 #include "ui/theme/app_typography.h"
 
+#include <QFontDatabase>
+
 namespace orvane {
 
 namespace {
@@ -35,6 +37,13 @@ QFont AppTypography::font(TextStyle style)
     QFont font(kFamily);
     font.setPixelSize(s.pixelSize);
     font.setWeight(s.weight);
+    return font;
+}
+
+QFont AppTypography::monospace(TextStyle style)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(spec(style).pixelSize);
     return font;
 }
 

@@ -1,7 +1,9 @@
 #include "features/settings/ui/general_settings_tab.h"
 
+#include "core/platform/platform_components_provider.h"
 #include "core/providers/core_providers.h"
 #include "core/utils/detach.h"
+#include "features/hotkeys/ui/compositor_bindings_section.h"
 #include "features/hotkeys/ui/hotkey_recorder.h"
 #include "features/settings/data/recognition_language.h"
 #include "features/settings/state/settings_providers.h"
@@ -33,6 +35,10 @@ GeneralSettingsTab::GeneralSettingsTab(ProviderContainer &container, const AppPa
     , hotkeys_(container.read(hotkeyProvider))
 {
     addSection(appText(AppText::hotkeys), buildHotkeys(container));
+    // On Wayland the compositor sees the keys; it is told which commands they run.
+    if (container.read(platformComponentsProvider).wayland.isWayland())
+        addSection(appText(AppText::compositorBindings),
+                   new AppCard(new CompositorBindingsSection(container)));
     addSection(appText(AppText::customDictionary),
                buildPageLink(AppIcon::book, AppText::customDictionary, AppText::customDictionaryDescription,
                              pages.dictionary));

@@ -21,8 +21,9 @@ class MicrophoneCard;
 class SettingsNotifier;
 struct SettingsState;
 
-// The settings page's "General" tab: each mode's hotkey, the custom dictionary and snippets pages, the
-// recognition language, the microphone, and starting at login.
+// The settings page's "General" tab: each mode's hotkey (and, on Wayland, the compositor's bindings of
+// them), the custom dictionary and snippets pages, the recognition language, the microphone, and
+// starting at login.
 class GeneralSettingsTab final : public SettingsTabPage
 {
     Q_OBJECT

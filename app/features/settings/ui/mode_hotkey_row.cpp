@@ -3,6 +3,7 @@
 #include "features/hotkeys/ui/hotkey_recorder.h"
 #include "ui/controls/text_label.h"
 #include "ui/l10n/app_localizations.h"
+#include "ui/l10n/dictation_mode_title.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,20 +18,17 @@ struct ModeLook
 {
     AppIcon icon;
     QRgb colour;
-    AppText title;
     AppText subtitle;
 };
 
 ModeLook lookOf(DictationMode mode)
 {
     switch (mode) {
-    case DictationMode::raw:
-        return {AppIcon::bolt, AppTheme::success, AppText::rawDictation, AppText::rawDictationSubtitle};
+    case DictationMode::raw: return {AppIcon::bolt, AppTheme::success, AppText::rawDictationSubtitle};
     case DictationMode::aiEnhanced:
-        return {AppIcon::autoAwesome, AppTheme::primary, AppText::aiEnhancedDictation,
-                AppText::aiEnhancedDictationSubtitle};
+        return {AppIcon::autoAwesome, AppTheme::primary, AppText::aiEnhancedDictationSubtitle};
     case DictationMode::quickNote:
-        return {AppIcon::editNote, AppTheme::quickNote, AppText::quickNote, AppText::quickNoteSubtitle};
+        return {AppIcon::editNote, AppTheme::quickNote, AppText::quickNoteSubtitle};
     }
     Q_UNREACHABLE();
     return {};
@@ -48,7 +46,7 @@ ModeHotkeyRow::ModeHotkeyRow(ProviderContainer &container, DictationMode mode, Q
     heading->addWidget(new IconLabel(look.icon, kIconSize, look.colour), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new TextLabel(appText(look.title), TextStyle::labelLarge));
+    texts->addWidget(new TextLabel(appText(dictationModeTitle(mode)), TextStyle::labelLarge));
     auto *subtitle = new TextLabel(appText(look.subtitle), TextStyle::bodySmall, AppTheme::onSurface,
                                    AppTheme::secondaryTextOpacity);
     subtitle->setWordWrap(true);

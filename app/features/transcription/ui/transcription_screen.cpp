@@ -86,8 +86,11 @@ TranscriptionScreen::TranscriptionScreen(ProviderContainer &container, const App
     column->setContentsMargins(20, 16, 20, 16);
     column->setSpacing(10);
     column->addLayout(header);
-    if (components.wayland.isWayland())
-        column->addWidget(new WaylandNotice);
+    if (components.wayland.isWayland()) {
+        auto *notice = new WaylandNotice(components.wayland.pastesIntoWaylandWindows);
+        connect(notice, &WaylandNotice::keyBindingsRequested, this, [this] { openPage(pages_.keyBindings); });
+        column->addWidget(notice);
+    }
     column->addWidget(updateBanner_);
     // In line with the cards, whose edges sit a card margin in.
     auto *barRow = new QHBoxLayout;

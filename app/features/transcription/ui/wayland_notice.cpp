@@ -16,12 +16,24 @@ constexpr int kIconSize = 20;
 
 } // namespace
 
-WaylandNotice::WaylandNotice(QWidget *parent)
+WaylandNotice::WaylandNotice(bool pastesIntoWaylandWindows, QWidget *parent)
     : QWidget(parent)
 {
-    auto *text = new TextLabel(appText(AppText::waylandSession), TextStyle::bodyMedium);
+    auto *text = new TextLabel(
+        appText(pastesIntoWaylandWindows ? AppText::waylandSessionPastes : AppText::waylandSession),
+        TextStyle::bodyMedium);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(text);
+    if (pastesIntoWaylandWindows) {
+        auto *bindings = new AppButton({.label = appText(AppText::showKeyBindings),
+                                        .variant = AppButtonVariant::text,
+                                        .size = AppButtonSize::small});
+        connect(bindings, &QPushButton::clicked, this, &WaylandNotice::keyBindingsRequested);
+        texts->addWidget(bindings, 0, Qt::AlignLeft);
+    }
     auto *close = new AppButton({.icon = AppIcon::close,
                                  .variant = AppButtonVariant::icon,
                                  .size = AppButtonSize::small,
@@ -33,7 +45,7 @@ WaylandNotice::WaylandNotice(QWidget *parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     row->addWidget(new IconLabel(AppIcon::infoOutline, kIconSize, AppTheme::processing), 0, Qt::AlignTop);
-    row->addWidget(text, 1);
+    row->addLayout(texts, 1);
     row->addWidget(close, 0, Qt::AlignTop);
 
     auto *card = new AppCard(content);

@@ -40,7 +40,8 @@ protected:
             dir_.filePath(QStringLiteral("autostart")), QStringLiteral("/usr/bin/orvane"))));
         all.insert(all.end(), extraOverrides.begin(), extraOverrides.end());
         container = std::make_unique<ProviderContainer>(std::move(all));
-        container->set(platformComponentsProvider, PlatformComponents{.globalHotkeys = &hotkeys});
+        container->set(platformComponentsProvider,
+                       PlatformComponents{.globalHotkeys = &hotkeys, .wayland = wayland});
         return *container;
     }
 
@@ -65,6 +66,8 @@ protected:
     bool micsFail = false;
     int micListings = 0;
     FakeGlobalHotkeyComponent hotkeys;
+    // The session the page is shown in: X11 unless a test says otherwise.
+    WaylandSession wayland{};
     std::pair<std::shared_ptr<BinaryMessenger>, std::shared_ptr<BinaryMessenger>> messengers
         = BinaryMessenger::createPair();
     std::shared_ptr<RecordingSessionControls> session = std::make_shared<RecordingSessionControls>();

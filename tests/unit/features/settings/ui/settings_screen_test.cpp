@@ -1,9 +1,11 @@
 // The settings page driven as a person would, over the real settings, presets and hotkey notifiers on a
 // real preference file; the account comes from a scripted sign-in service.
+#include "core/platform/compositor_config.h"
 #include "fakes/scripted_llm_service.h"
 #include "features/auth/data/auth_error.h"
 #include "features/auth/state/auth_providers.h"
 #include "features/dictionary/ui/custom_dictionary_screen.h"
+#include "features/hotkeys/ui/compositor_bindings_section.h"
 #include "features/hotkeys/ui/hotkey_recorder.h"
 #include "features/presets/state/presets_providers.h"
 #include "features/settings/state/engine_settings_providers.h"
@@ -23,16 +25,21 @@
 #include "ui/controls/app_card.h"
 #include "ui/controls/app_dialog.h"
 #include "ui/controls/app_text_field.h"
+#include "ui/controls/code_block.h"
 #include "ui/navigation/page_stack.h"
 #include "ui/theme/app_theme.h"
 #include "unit/features/settings/settings_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace orvane {
@@ -437,6 +444,203 @@ TEST_F(SettingsScreenTest, SignedInTheAccountTabShowsTheUserAndSignsOutAfterAski
     confirmDialog(screen);
     ASSERT_TRUE(test::waitUntil([&] { return test::findLabel(&screen, "Not signed in") != nullptr; }));
     EXPECT_EQ(auth->signOuts, 1);
+}
+
+// A compositor's loaded configuration as the test scripts it: this answer (or none) a moment after each
+// request, as a compositor's socket would give it.
+class ScriptedCompositorConfig final : public CompositorConfig
+{
+public:
+    QCoro::Task<std::optional<QString>> loadedConfig() override
+    {
+        ++reads;
+        co_await QCoro::sleepFor(300ms);
+        ++answered;
+        co_return std::optional<QString>(answer); // a copy: QCoro moves from a named member
+    }
+
+    std::optional<QString> answer;
+    int reads = 0;
+    int answered = 0;
+};
+
+// The General tab of a Wayland session, with the default hotkeys registered and this test program found
+// on PATH as "orvane", as an installed program is.
+class WaylandSettingsScreenTest : public SettingsScreenTest
+{
+protected:
+    WaylandSettingsScreenTest()
+        : path_(qgetenv("PATH"))
+    {
+        QFile::link(QCoreApplication::applicationFilePath(), bin_.filePath(QStringLiteral("orvane")));
+        findOnPath(true);
+    }
+
+    // Whether the shell finds this program as "orvane", as an installed one, or only by its path, as a
+    // build run from its tree.
+    void findOnPath(bool found) { qputenv("PATH", found ? bin_.path().toUtf8() + ':' + path_ : path_); }
+
+    ~WaylandSettingsScreenTest() override
+    {
+        // A read still under way when the test ends would never finish.
+        EXPECT_TRUE(test::waitUntil([this] { return config.answered == config.reads; }));
+        qputenv("PATH", path_);
+    }
+
+    SettingsScreen &openGeneral(WaylandSession session)
+    {
+        wayland = session;
+        SettingsScreen &screen = open();
+        test::awaitTask(container->read(hotkeyProvider)->loadAndRegisterAll());
+        clickTab(screen, "General");
+        return screen;
+    }
+
+    // The page scrolled to the section, kept as settings-<name>.png.
+    void screenshotBindings(SettingsScreen &screen, const QString &name)
+    {
+        auto *section = screen.findChild<CompositorBindingsSection *>();
+        ASSERT_NE(section, nullptr);
+        for (QWidget *up = section->parentWidget(); up; up = up->parentWidget()) {
+            if (auto *scroll = qobject_cast<QScrollArea *>(up); scroll && scroll->isVisible()) {
+                scroll->ensureWidgetVisible(section, 0, 0);
+                break;
+            }
+        }
+        test::spinFor(20ms);
+        screenshot(screen, name);
+    }
+
+    // The lines the section shows, as a person selecting them all would copy them.
+    static QString shownLines(const QWidget &root)
+    {
+        const auto *block = test::findShown<CodeBlock>(&root, "Desktop key bindings");
+        return block ? block->toPlainText() : QString();
+    }
+
+    static int shownLabels(const QWidget &root, const QString &text)
+    {
+        const auto labels = root.findChildren<QLabel *>();
+        return int(std::count_if(labels.begin(), labels.end(), [&](const QLabel *label) {
+            return label->isVisibleTo(&root) && label->text() == text;
+        }));
+    }
+
+    ScriptedCompositorConfig config;
+
+private:
+    QTemporaryDir bin_;
+    QByteArray path_;
+};
+
+const QStringList kSwayLines{
+    "bindsym --no-repeat Mod4+Shift+v exec orvane start raw",
+    "bindsym --release Mod4+Shift+v exec orvane stop",
+    "bindsym --no-repeat Mod4+Shift+a exec orvane start ai",
+    "bindsym --release Mod4+Shift+a exec orvane stop",
+    "bindsym --no-repeat Mod4+Shift+n exec orvane start note",
+    "bindsym --release Mod4+Shift+n exec orvane stop",
+};
+
+TEST_F(WaylandSettingsScreenTest, OnSwayTheLinesFollowTheHotkeysAndSayWhichAreInForce)
+{
+    // Raw and AI as the user wrote them; the note's lines are not there.
+    config.answer = "set $mod Mod4\n"
+                    "bindsym --no-repeat $mod+Shift+v exec orvane start raw\n"
+                    "bindsym --release $mod+Shift+v exec orvane stop\n"
+                    "bindsym --no-repeat Shift+$mod+A  exec orvane start ai\n"
+                    "bindsym --release {\n  $mod+Shift+a exec orvane stop\n}\n";
+    SettingsScreen &screen = openGeneral({.desktop = WaylandSession::Desktop::sway, .config = &config});
+    EXPECT_NE(test::findLabel(&screen, "Desktop key bindings"), nullptr);
+    EXPECT_EQ(shownLines(screen), kSwayLines.join('\n'));
+    EXPECT_NE(test::findLabel(&screen, "Checking the desktop's configuration…"), nullptr)
+        << "the page is shown before the compositor answers";
+
+    ASSERT_TRUE(test::waitUntil([&] { return shownLabels(screen, "In force") == 2; }));
+    EXPECT_EQ(shownLabels(screen, "Not found in sway's configuration"), 1);
+    EXPECT_EQ(test::findLabel(&screen, "Checking the desktop's configuration…"), nullptr);
+    screenshotBindings(screen, "general-wayland-sway");
+
+    click(button(screen, "Copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kSwayLines.join('\n') + '\n');
+    EXPECT_NE(test::findButton(&screen, "Copied"), nullptr) << "the button says it copied";
+
+    // A new raw hotkey: its lines change, and the loaded configuration does not hold them.
+    const HotkeyCombo ctrlAltF6{.usbHidUsage = 0x7003F, .alt = true, .control = true};
+    emit screen.findChildren<HotkeyRecorder *>().at(0)->comboRecorded(ctrlAltF6);
+    ASSERT_TRUE(test::waitUntil([&] { return shownLabels(screen, "In force") == 1; }));
+    QStringList changed = kSwayLines;
+    changed[0] = "bindsym --no-repeat Ctrl+Alt+F6 exec orvane start raw";
+    changed[1] = "bindsym --release Ctrl+Alt+F6 exec orvane stop";
+    EXPECT_EQ(shownLines(screen), changed.join('\n'));
+    EXPECT_EQ(shownLabels(screen, "Not found in sway's configuration"), 2);
+
+    // Shown again, the configuration is read again.
+    EXPECT_EQ(config.reads, 1);
+    clickTab(screen, "AI");
+    clickTab(screen, "General");
+    EXPECT_EQ(config.reads, 2);
+}
+
+TEST_F(WaylandSettingsScreenTest, EachDesktopGetsItsOwnWordsAndSaysWhatCannotBeChecked)
+{
+    struct Case
+    {
+        const char *name;
+        WaylandSession session;
+        std::optional<QString> lines;
+        std::optional<QString> note;
+        bool onPath = true;
+    };
+    const QString built = QCoreApplication::applicationFilePath();
+    const std::vector<Case> cases{
+        {"sway-unanswered",
+         {.desktop = WaylandSession::Desktop::sway, .config = &config},
+         kSwayLines.join('\n'),
+         "Whether these bindings are in force cannot be checked: the desktop did not answer."},
+        {"sway-unreadable",
+         {.desktop = WaylandSession::Desktop::sway},
+         kSwayLines.join('\n'),
+         "Whether these bindings are in force cannot be checked on this desktop."},
+        {"hyprland",
+         {.desktop = WaylandSession::Desktop::hyprland},
+         "bind = SUPER SHIFT, v, exec, orvane start raw\nbindr = SUPER SHIFT, v, exec, orvane stop\n"
+         "bind = SUPER SHIFT, a, exec, orvane start ai\nbindr = SUPER SHIFT, a, exec, orvane stop\n"
+         "bind = SUPER SHIFT, n, exec, orvane start note\nbindr = SUPER SHIFT, n, exec, orvane stop",
+         "Whether these bindings are in force cannot be checked on this desktop."},
+        {"gnome",
+         {.desktop = WaylandSession::Desktop::gnome, .config = &config},
+         "Super+Shift+V: orvane toggle raw\nSuper+Shift+A: orvane toggle ai\nSuper+Shift+N: orvane toggle "
+         "note",
+         "Whether these bindings are in force cannot be checked on this desktop."},
+        {"kde-built-tree",
+         {.desktop = WaylandSession::Desktop::kde},
+         QStringLiteral("Super+Shift+V: press runs %1 start raw, release runs %1 stop\n"
+                        "Super+Shift+A: press runs %1 start ai, release runs %1 stop\n"
+                        "Super+Shift+N: press runs %1 start note, release runs %1 stop")
+             .arg(built),
+         "Whether these bindings are in force cannot be checked on this desktop.",
+         false},
+        {"x11", {}, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        findOnPath(c.onPath);
+        SettingsScreen &screen = openGeneral(c.session);
+        if (!c.lines) {
+            EXPECT_EQ(test::findLabel(&screen, "Desktop key bindings"), nullptr);
+            EXPECT_EQ(screen.findChild<CompositorBindingsSection *>(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(shownLines(screen), *c.lines);
+        ASSERT_TRUE(test::waitUntil([&] { return test::findLabel(&screen, *c.note) != nullptr; }));
+        EXPECT_EQ(shownLabels(screen, "In force") + shownLabels(screen, "Not found in sway's configuration"),
+                  0);
+        screenshotBindings(screen, QStringLiteral("general-wayland-") + c.name);
+        stack.reset();
+        container->dispose();
+        container.reset();
+    }
 }
 
 } // namespace

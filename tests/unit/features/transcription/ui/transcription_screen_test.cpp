@@ -1,6 +1,7 @@
 #include "main_screen_fixture.h"
 
 #include "core/channels/channel_names.h"
+#include "features/settings/ui/settings_screen.h"
 #include "features/transcription/ui/diff_view.h"
 #include "features/transcription/ui/floating_bar.h"
 #include "features/transcription/ui/live_text_view.h"
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTabBar>
 
 namespace orvane::test {
 namespace {
@@ -349,6 +351,36 @@ TEST_F(WaylandMainScreenTest, TheWaylandNoticeShowsUntilDismissed)
 TEST_F(TranscriptionScreenTest, AnX11SessionHasNoWaylandNotice)
 {
     EXPECT_EQ(label(appText(AppText::waylandSession)), nullptr);
+    EXPECT_EQ(label(appText(AppText::waylandSessionPastes)), nullptr);
+}
+
+// Where the runner pastes into Wayland windows, the notice says so and leads to the key bindings.
+class PastingWaylandMainScreenTest : public MainScreenTest
+{
+protected:
+    PastingWaylandMainScreenTest()
+        : MainScreenTest(
+            Options{.wayland = {.desktop = WaylandSession::Desktop::sway, .pastesIntoWaylandWindows = true}})
+    {
+    }
+};
+
+TEST_F(PastingWaylandMainScreenTest, TheNoticeSaysDictationPastesAnywhereAndOpensTheKeyBindings)
+{
+    const QString notice = appText(AppText::waylandSessionPastes);
+    EXPECT_TRUE(notice.contains(QStringLiteral("pastes into any window")));
+    EXPECT_TRUE(notice.contains(QStringLiteral("Settings → General")));
+    ASSERT_NE(label(notice), nullptr);
+    EXPECT_EQ(label(appText(AppText::waylandSession)), nullptr);
+    screenshot(QStringLiteral("wayland-pasting"));
+
+    click(QStringLiteral("Show key bindings"));
+    spinFor(std::chrono::milliseconds(20));
+    auto *settings = qobject_cast<SettingsScreen *>(stack->top());
+    ASSERT_NE(settings, nullptr);
+    const auto *tabs = settings->findChild<QTabBar *>();
+    EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QStringLiteral("General"));
+    EXPECT_NE(label(QStringLiteral("Desktop key bindings")), nullptr);
 }
 
 // The main screen with the real update checker, against a feed on loopback that offers 1.0.2.
