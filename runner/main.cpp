@@ -22,7 +22,8 @@ int main(int argc, char **argv)
 
     orvane::GuardedApplication application(argc, argv);
     orvane::DBusSingleInstance instance;
-    if (instance.claimOrHandOver(application.arguments()) == orvane::DBusSingleInstance::Role::handedOver)
+    if (instance.claim(application.arguments(), decision.handOver)
+        == orvane::DBusSingleInstance::Role::handedOver)
         return EXIT_SUCCESS;
 
     // The runner's end of the channels stays alive for the whole process; the native desktop
@@ -34,14 +35,13 @@ int main(int argc, char **argv)
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
     const orvane::EvdevPhysicalKeyMap physicalKeys;
-    return orvane::runApp(
-        application,
-        {.windowManager = &window,
-         .messenger = appMessenger,
-         .globalHotkeys = desktop.globalHotkeys(),
-         .commandLineInbox = &instance,
-         .fileRevealer = &fileRevealer,
-         .wayland = desktop.waylandSession(),
-         .physicalKeys = &physicalKeys},
-        decision.launch);
+    return orvane::runApp(application,
+                          {.windowManager = &window,
+                           .messenger = appMessenger,
+                           .globalHotkeys = desktop.globalHotkeys(),
+                           .commandLineInbox = &instance,
+                           .fileRevealer = &fileRevealer,
+                           .wayland = desktop.waylandSession(),
+                           .physicalKeys = &physicalKeys},
+                          decision.launch);
 }

@@ -1,5 +1,6 @@
 #include "launch/launch_preflight.h"
 
+#include "instance/dbus_single_instance.h"
 #include "launch/graphical_session.h"
 
 #include "core/logging/console_output.h"
@@ -37,6 +38,12 @@ LaunchPreflight::Decision LaunchPreflight::decide(int &argc, char **argv)
     if (parsed.request.action == CommandLineRequest::Action::transcribe)
         return {.exitCode = FileTranscription::run(console, parsed.request.file)};
 
+    // A running instance takes the command line before this start touches the display: a command bound
+    // to a key reaches it without the cost of a graphical application object, and needs no display.
+    const auto handOver = DBusSingleInstance::handOver(console.arguments());
+    if (handOver == DBusSingleInstance::HandOver::taken)
+        return {.exitCode = EXIT_SUCCESS};
+
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     switch (GraphicalSession::detect(environment)) {
     case GraphicalSession::Kind::none:
@@ -44,10 +51,11 @@ LaunchPreflight::Decision LaunchPreflight::decide(int &argc, char **argv)
         return {.exitCode = EXIT_FAILURE};
     case GraphicalSession::Kind::wayland:
         GraphicalSession::preferXWayland(environment);
-        return {.launch = {.request = parsed.request, .notice = GraphicalSession::waylandNotice()}};
+        return {.launch = {.request = parsed.request, .notice = GraphicalSession::waylandNotice()},
+                .handOver = handOver};
     case GraphicalSession::Kind::x11: break;
     }
-    return {.launch = {.request = parsed.request}};
+    return {.launch = {.request = parsed.request}, .handOver = handOver};
 }
 
 } // namespace orvane

@@ -12,10 +12,11 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "not ok - $*"; exit 1; }
 
-# Runs the program with no display and no session bus, over this test's data folder; sets status, out, err.
+# Runs the program with no display and no session bus (not even the test's own, where a running instance
+# of another test may take the command line), over this test's data folder; sets status, out, err.
 run() {
   status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_DATA_HOME="$data" \
+  env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$data/no-bus" XDG_DATA_HOME="$data" \
     ORVANE_BACKEND_URL= ORVANE_DEEPGRAM_API_KEY= timeout 60 "$orvane" "$@" \
     >"$data/out" 2>"$data/err" || status=$?
   out=$(cat "$data/out") err=$(cat "$data/err")
