@@ -8,9 +8,9 @@
 namespace orvane {
 
 // What a start settles before it may open a window, with no display needed: --help, --version, a
-// command line that does not parse, `transcribe`, the hand-over to a running instance, and a session
-// without a display. Either the process ends here with `exitCode`, or it goes on to the desktop with
-// `launch`.
+// command line that does not parse, `transcribe`, the hand-over to a running instance, a session without
+// a display, and a missing Qt platform plugin. Either the process ends here with `exitCode`, or it goes
+// on to the desktop with `launch`.
 class LaunchPreflight
 {
 public:
