@@ -33,10 +33,11 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 # The libraries the program links are found by dpkg-shlibdeps; what it loads at run time is named here:
-# the SQLite driver of the preference store, the SVG icon reader and the offline recognizer's model.
+# the SQLite driver of the preference store, the SVG icon reader, Qt's Wayland platform plugin (the
+# window in a Wayland session without XWayland) and the offline recognizer's model.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/app)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, pocketsphinx-en-us")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, qt6-wayland, pocketsphinx-en-us")
 # Account secrets live in the desktop's Secret Service.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS gnome-keyring)
 include(CPack)

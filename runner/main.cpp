@@ -22,7 +22,8 @@ int main(int argc, char **argv)
 
     orvane::GuardedApplication application(argc, argv);
     orvane::DBusSingleInstance instance;
-    if (instance.claimOrHandOver(application.arguments()) == orvane::DBusSingleInstance::Role::handedOver)
+    if (instance.claim(application.arguments(), decision.handOver)
+        == orvane::DBusSingleInstance::Role::handedOver)
         return EXIT_SUCCESS;
 
     // The runner's end of the channels stays alive for the whole process; the native desktop

@@ -28,6 +28,27 @@ QString interfaceName()
     return QLatin1String(meta.classInfo(meta.indexOfClassInfo("D-Bus Interface")).value());
 }
 
+using HandOver = DBusSingleInstance::HandOver;
+
+// Calls HandleCommandLine on the holder of the name through `bus`.
+HandOver handOverThrough(const QDBusConnection &bus, const QStringList &arguments)
+{
+    if (!bus.isConnected())
+        return HandOver::noBus;
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
+                                                       QStringLiteral("HandleCommandLine"));
+    call << arguments;
+    // Nothing is ever started for the name: with nobody holding it the bus answers at once.
+    call.setAutoStartService(false);
+    // Before any window exists, so waiting here holds up nothing the user sees; bounded.
+    const QDBusMessage answer = bus.call(call, QDBus::Block, DBusSingleInstance::kHandOverTimeoutMs);
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return HandOver::taken;
+    return answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+        ? HandOver::noInstance
+        : HandOver::unanswered;
+}
+
 } // namespace
 
 DBusSingleInstance::DBusSingleInstance(QObject *parent)
@@ -35,22 +56,39 @@ DBusSingleInstance::DBusSingleInstance(QObject *parent)
 {
 }
 
-DBusSingleInstance::Role DBusSingleInstance::claimOrHandOver(const QStringList &arguments)
+DBusSingleInstance::HandOver DBusSingleInstance::handOver(const QStringList &arguments)
 {
-    if (!QDBusConnection::sessionBus().isConnected()) {
+    // A connection of its own, closed again here: Qt's shared session connection, once made under an
+    // application object whose event loop never runs (a start's console one), would never deliver the
+    // calls of later starts to this process should it go on to be the instance.
+    const QString connectionName = QStringLiteral("orvane-hand-over");
+    const HandOver outcome = handOverThrough(
+        QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName), arguments);
+    QDBusConnection::disconnectFromBus(connectionName);
+    return outcome;
+}
+
+DBusSingleInstance::Role DBusSingleInstance::claim(const QStringList &arguments, HandOver earlier)
+{
+    switch (earlier) {
+    case HandOver::taken: return Role::handedOver;
+    case HandOver::noBus:
         writeErrorLine(QStringLiteral("Orvane: no D-Bus session bus; later starts cannot reach this one"));
         return Role::alone;
+    case HandOver::unanswered: return replaceUnanswering();
+    case HandOver::noInstance: break;
     }
-    switch (claim(false)) {
+    switch (claimName(false)) {
     case Claim::owned: return Role::primary;
     case Claim::failed: return Role::alone;
     case Claim::taken: break;
     }
-    if (handOver(arguments))
+    // Another start took the name since this one looked: it runs the app, so hand it the command line.
+    const HandOver again = handOver(arguments);
+    if (again == HandOver::taken)
         return Role::handedOver;
-    writeErrorLine(QStringLiteral("Orvane: the running instance did not answer within %1 ms; starting anew")
-                       .arg(kHandOverTimeoutMs));
-    return claim(true) == Claim::owned ? Role::primary : Role::alone;
+    // A holder that went away meanwhile left the name free.
+    return again == HandOver::unanswered ? replaceUnanswering() : takeName();
 }
 
 void DBusSingleInstance::setReceiver(Receiver receiver)
@@ -64,7 +102,19 @@ void DBusSingleInstance::HandleCommandLine(const QStringList &arguments)
         receiver_(arguments);
 }
 
-DBusSingleInstance::Claim DBusSingleInstance::claim(bool replaceStale)
+DBusSingleInstance::Role DBusSingleInstance::replaceUnanswering()
+{
+    writeErrorLine(QStringLiteral("Orvane: the running instance did not answer within %1 ms; starting anew")
+                       .arg(kHandOverTimeoutMs));
+    return takeName();
+}
+
+DBusSingleInstance::Role DBusSingleInstance::takeName()
+{
+    return claimName(true) == Claim::owned ? Role::primary : Role::alone;
+}
+
+DBusSingleInstance::Claim DBusSingleInstance::claimName(bool replaceStale)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     // The object first, so that a call arriving right after the name is ours finds it.
@@ -85,16 +135,6 @@ DBusSingleInstance::Claim DBusSingleInstance::claim(bool replaceStale)
         return Claim::failed;
     }
     return reply.value() == QDBusConnectionInterface::ServiceRegistered ? Claim::owned : Claim::taken;
-}
-
-bool DBusSingleInstance::handOver(const QStringList &arguments) const
-{
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName(), objectPath(), interfaceName(),
-                                                       QStringLiteral("HandleCommandLine"));
-    call << arguments;
-    // Before any window exists, so waiting here holds up nothing the user sees; bounded.
-    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, kHandOverTimeoutMs);
-    return answer.type() == QDBusMessage::ReplyMessage;
 }
 
 } // namespace orvane

@@ -10,6 +10,9 @@ namespace orvane {
 // name and receives the command lines of later starts; a later start hands its command line over and
 // ends. A holder of the name that does not answer within a bounded time is taken for stale (hung or
 // stopped) and the name is taken from it, so it never blocks a new start.
+//
+// The hand-over needs no window: a start makes it under its console application object, before it
+// connects to the display, so that a command bound to a key reaches the running instance quickly.
 class DBusSingleInstance final
     : public QObject
     , public CommandLineInbox
@@ -18,6 +21,18 @@ class DBusSingleInstance final
     Q_CLASSINFO("D-Bus Interface", "org.brellix.Orvane.Instance")
 
 public:
+    // How a start's hand-over to the holder of the name ended.
+    enum class HandOver {
+        // Nobody holds the name.
+        noInstance,
+        // The running instance took the command line: this process ends.
+        taken,
+        // The holder did not answer in time (hung or stopped), or refused the call.
+        unanswered,
+        // There is no session bus to reach a running instance through.
+        noBus,
+    };
+
     enum class Role {
         // This process owns the name: it runs the app.
         primary,
@@ -34,8 +49,13 @@ public:
 
     explicit DBusSingleInstance(QObject *parent = nullptr);
 
-    // `arguments` as this process got them, the program first.
-    Role claimOrHandOver(const QStringList &arguments);
+    // Hands `arguments` (as this process got them, the program first) to the holder of the name; needs
+    // an application object of any kind and waits at most kHandOverTimeoutMs.
+    static HandOver handOver(const QStringList &arguments);
+
+    // Takes the name for this process after `earlier`, the outcome of this start's hand-over: a holder
+    // that did not answer is replaced, and a start that took the name since is handed the command line.
+    Role claim(const QStringList &arguments, HandOver earlier);
 
     void setReceiver(Receiver receiver) override;
 
@@ -46,8 +66,10 @@ public slots:
 private:
     enum class Claim { owned, taken, failed };
 
-    Claim claim(bool replaceStale);
-    bool handOver(const QStringList &arguments) const;
+    Claim claimName(bool replaceStale);
+    Role replaceUnanswering();
+    // Takes the name from whoever holds it.
+    Role takeName();
 
     Receiver receiver_;
 };

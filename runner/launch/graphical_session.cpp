@@ -58,12 +58,19 @@ QString GraphicalSession::waylandNotice()
     return appText(AppText::waylandSession);
 }
 
-void GraphicalSession::preferXWayland(const QProcessEnvironment &environment)
+GraphicalSession::QtPlatform GraphicalSession::qtPlatform(const QProcessEnvironment &environment)
 {
-    if (environment.value(QStringLiteral("DISPLAY")).isEmpty()
-        || !environment.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
-        return;
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QString chosen = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
+    if (!chosen.isEmpty())
+        return {.plugins = chosen, .chosenByUser = true};
+    return {.plugins = environment.value(QStringLiteral("DISPLAY")).isEmpty() ? QStringLiteral("wayland")
+                                                                              : QStringLiteral("xcb")};
+}
+
+void GraphicalSession::useQtPlatform(const QtPlatform &platform)
+{
+    // Named even where Qt would pick the same plugin itself: its own default tries wayland first.
+    qputenv("QT_QPA_PLATFORM", platform.plugins.toLocal8Bit());
 }
 
 } // namespace orvane

@@ -29,9 +29,21 @@ public:
     // What a Wayland session means for the hotkeys and paste, said once at start.
     static QString waylandNotice();
 
-    // In a Wayland session that also offers XWayland, has Qt use it (unless the user chose a platform),
-    // so that the hotkeys and paste reach at least the X11 windows.
-    static void preferXWayland(const QProcessEnvironment &environment);
+    // The Qt platform plugins the window is to use, in QT_QPA_PLATFORM's form ("name[:arguments]", several
+    // separated by ';' and tried in order).
+    struct QtPlatform
+    {
+        QString plugins{};
+        // QT_QPA_PLATFORM named them.
+        bool chosenByUser = false;
+    };
+
+    // The user's QT_QPA_PLATFORM when set; otherwise xcb wherever an X server is reachable (in a Wayland
+    // session that is XWayland, so that the hotkeys and paste reach at least the X11 windows), and Qt's
+    // native wayland plugin in a Wayland session without one. For a session that is not `none`.
+    static QtPlatform qtPlatform(const QProcessEnvironment &environment);
+    // Has the application object, made after this, use `platform`.
+    static void useQtPlatform(const QtPlatform &platform);
 };
 
 } // namespace orvane

@@ -1,6 +1,8 @@
 #include "launch/launch_preflight.h"
 
+#include "instance/dbus_single_instance.h"
 #include "launch/graphical_session.h"
+#include "launch/platform_plugins.h"
 
 #include "core/logging/console_output.h"
 #include "main/command_line.h"
@@ -37,17 +39,30 @@ LaunchPreflight::Decision LaunchPreflight::decide(int &argc, char **argv)
     if (parsed.request.action == CommandLineRequest::Action::transcribe)
         return {.exitCode = FileTranscription::run(console, parsed.request.file)};
 
+    // A running instance takes the command line before this start touches the display: a command bound
+    // to a key reaches it without the cost of a graphical application object, and needs no display.
+    const auto handOver = DBusSingleInstance::handOver(console.arguments());
+    if (handOver == DBusSingleInstance::HandOver::taken)
+        return {.exitCode = EXIT_SUCCESS};
+
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    switch (GraphicalSession::detect(environment)) {
-    case GraphicalSession::Kind::none:
+    const GraphicalSession::Kind session = GraphicalSession::detect(environment);
+    if (session == GraphicalSession::Kind::none) {
         writeErrorLine(GraphicalSession::missingSessionMessage());
         return {.exitCode = EXIT_FAILURE};
-    case GraphicalSession::Kind::wayland:
-        GraphicalSession::preferXWayland(environment);
-        return {.launch = {.request = parsed.request, .notice = GraphicalSession::waylandNotice()}};
-    case GraphicalSession::Kind::x11: break;
     }
-    return {.launch = {.request = parsed.request}};
+    // Qt ends a start whose platform plugin is missing with an abort; this one says what to install.
+    const GraphicalSession::QtPlatform platform = GraphicalSession::qtPlatform(environment);
+    if (const auto missing = PlatformPlugins::searchedByQt(environment).missingMessage(platform)) {
+        writeErrorLine(*missing);
+        return {.exitCode = EXIT_FAILURE};
+    }
+    GraphicalSession::useQtPlatform(platform);
+    return {.launch
+            = {.request = parsed.request,
+               .notice
+               = session == GraphicalSession::Kind::wayland ? GraphicalSession::waylandNotice() : QString()},
+            .handOver = handOver};
 }
 
 } // namespace orvane

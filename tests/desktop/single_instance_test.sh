@@ -2,7 +2,8 @@
 # One Orvane per desktop session, driven from the command line, as a user meets it:
 #   single_instance_test.sh ORVANE SOURCE_DIR PASTE_TARGET CASE
 # CASE is one of:
-#   raise   a second start shows and raises the hidden window of the first and ends with status 0
+#   raise   a second start, with no display of its own, shows and raises the hidden window of the first
+#           and ends with status 0
 #   hidden  --hidden registers the hotkeys without showing the window; 'orvane' then shows it
 #   stale   a first instance that no longer answers (stopped) does not keep a new start from running
 #   toggle  'orvane toggle raw' starts a dictation in the running instance and stops it again; the
@@ -36,7 +37,8 @@ raise)
   wmctrl -i -c "$window"
   wait_for 5 has_no_visible_window "$first" || fail "closing the window did not take it off the screen"
 
-  run_later_start second
+  # The hand-over happens before a start looks for a display: it needs none.
+  DISPLAY='' run_later_start second
   [ "$later_status" -eq 0 ] || fail "the second start ended with status $later_status"
   echo "ok - the second start ended with status 0 after ${later_seconds}s"
   wait_for 5 has_visible_window "$first" || fail "the first instance's window was not shown again"

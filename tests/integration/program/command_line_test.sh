@@ -5,6 +5,11 @@
 #               and --version still work; an unknown command is a usage error
 #   transcribe  a WAV of synthesised speech (16 kHz mono, and 44.1 kHz stereo) prints the sentence; a
 #               truncated file and a file that is no WAV at all end non-zero with a message saying so
+#   platform-plugin
+#               where the Qt platform plugin the session needs is not installed, or QT_QPA_PLATFORM names
+#               one that is not: one sentence saying what to install, status 1, no abort; a start whose
+#               plugin is there, in Qt's folder or one QT_PLUGIN_PATH or QT_QPA_PLATFORM_PLUGIN_PATH
+#               names, runs (ORVANE_TEST_QT_PLUGINS: Qt's plugin folder)
 set -euo pipefail
 
 orvane=$1 case=$2
@@ -12,12 +17,21 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail() { echo "not ok - $*"; exit 1; }
 
-# Runs the program with no display and no session bus, over this test's data folder; sets status, out, err.
+# The program a start runs, and the environment assignments it adds.
+program=$orvane extra_env=()
+# Sets `command`: the program with no display, no session bus (not even the test's own, which a running
+# instance of another test may be on) and no choice of Qt's, over this test's data folder.
+prepare() {
+  command=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QT_PLUGIN_PATH -u QT_QPA_PLATFORM_PLUGIN_PATH
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$data/no-bus" XDG_DATA_HOME="$data" ORVANE_BACKEND_URL=
+    ORVANE_DEEPGRAM_API_KEY= "${extra_env[@]}" "$program")
+}
+
+# Runs the program to its end; sets status, out, err.
 run() {
   status=0
-  env -u DISPLAY -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS XDG_DATA_HOME="$data" \
-    ORVANE_BACKEND_URL= ORVANE_DEEPGRAM_API_KEY= timeout 60 "$orvane" "$@" \
-    >"$data/out" 2>"$data/err" || status=$?
+  prepare
+  timeout 60 "${command[@]}" "$@" </dev/null >"$data/out" 2>"$data/err" || status=$?
   out=$(cat "$data/out") err=$(cat "$data/err")
 }
 
@@ -80,6 +94,58 @@ transcribe)
   run transcribe "$data/missing.wav"
   [ "$status" -ne 0 ] && [[ "$err" == *"cannot open"* ]] || fail "missing file: $status '$err'"
   echo "ok - a file that is not a WAV, or is missing: $err"
+  ;;
+platform-plugin)
+  qt_plugins=${ORVANE_TEST_QT_PLUGINS:?the folder of the installed Qt plugins}
+  # A copy of the program whose qt.conf gives Qt an empty plugin folder: as if none were installed.
+  mkdir -p "$data/bin" "$data/no-plugins"
+  ln "$orvane" "$data/bin/orvane" 2>/dev/null || cp "$orvane" "$data/bin/orvane"
+  printf '[Paths]\nPlugins = %s\n' "$data/no-plugins" >"$data/bin/qt.conf"
+  bare=$data/bin/orvane
+
+  # PROGRAM|ENVIRONMENT|the sentence after "Orvane cannot open its window: "
+  while IFS='|' read -r which environment expected; do
+    if [ "$which" = bare ]; then program=$bare; else program=$orvane; fi
+    read -ra extra_env <<<"$environment"
+    run
+    [ "$status" -eq 1 ] || fail "$which $environment: status $status, expected 1; stderr: $err"
+    # shellcheck disable=SC2053 # the expected sentence may hold a pattern
+    [[ "$err" == "Orvane cannot open its window: "$expected ]] || fail "$which $environment: stderr is: $err"
+    echo "ok - $which $environment: $err"
+  done <<'CASES'
+bare|WAYLAND_DISPLAY=wayland-test|Qt's platform plugin 'wayland' is not installed; install the package qt6-wayland.
+bare|WAYLAND_DISPLAY=wayland-test DISPLAY=:99|Qt's platform plugin 'xcb' is not installed; install the package libqt6gui6.
+bare|DISPLAY=:99 QT_QPA_PLATFORM=wayland|QT_QPA_PLATFORM asks for Qt's platform plugin 'wayland', which is not installed; install the package qt6-wayland.
+installed|WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=cocoa|QT_QPA_PLATFORM asks for Qt's platform plugin 'cocoa', which is not installed; installed are *'xcb'*
+CASES
+
+  # A start whose plugin is found goes on to the window (offscreen here: the test has no display) and
+  # keeps running; the first line of its log file shows it came that far.
+  started() { grep -q "Logger initialized" "$data/Orvane/logs/orvane.log" 2>/dev/null; }
+  while IFS='|' read -r which environment; do
+    if [ "$which" = bare ]; then program=$bare; else program=$orvane; fi
+    read -ra extra_env <<<"$environment"
+    rm -rf "$data/Orvane"
+    prepare
+    "${command[@]}" </dev/null >"$data/out" 2>"$data/err" &
+    pid=$!
+    for _ in $(seq 600); do
+      if started || ! kill -0 "$pid" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    if ! started; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" || true
+      fail "$which $environment did not start: $(cat "$data/err")"
+    fi
+    kill "$pid"
+    wait "$pid" || true
+    echo "ok - $which $environment: starts"
+  done <<CASES
+installed|WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=offscreen
+bare|WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=offscreen QT_PLUGIN_PATH=$qt_plugins
+bare|WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORM_PLUGIN_PATH=$qt_plugins/platforms
+CASES
   ;;
 *) echo "unknown case $case"; exit 2 ;;
 esac

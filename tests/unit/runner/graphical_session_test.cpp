@@ -60,5 +60,26 @@ TEST(GraphicalSessionTest, NamesTheCompositorOfAWaylandSession)
     }
 }
 
+TEST(GraphicalSessionTest, PicksXWaylandWhereThereIsOneAndTheUsersChoiceFirst)
+{
+    const struct
+    {
+        QStringList environment;
+        QString plugins;
+        bool chosenByUser;
+    } cases[] = {
+        {{"DISPLAY=:0"}, "xcb", false},
+        {{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"}, "xcb", false},
+        {{"WAYLAND_DISPLAY=wayland-0"}, "wayland", false},
+        {{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=", "QT_QPA_PLATFORM="}, "wayland", false},
+        {{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0", "QT_QPA_PLATFORM=wayland;xcb"}, "wayland;xcb", true},
+    };
+    for (const auto &c : cases) {
+        const auto platform = GraphicalSession::qtPlatform(environmentOf(c.environment));
+        EXPECT_EQ(platform.plugins, c.plugins) << c.environment.join(' ').toStdString();
+        EXPECT_EQ(platform.chosenByUser, c.chosenByUser) << c.environment.join(' ').toStdString();
+    }
+}
+
 } // namespace
 } // namespace orvane
