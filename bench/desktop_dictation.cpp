@@ -1,12 +1,14 @@
 #include "desktop_dictation.h"
 
 #include "dictation_steps.h"
+#include "sway_session.h"
 
 #include "core/providers/core_providers.h"
 #include "features/transcription/state/transcription_providers.h"
 #include "support/event_loop.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 
 #include <cstdio>
 
@@ -17,20 +19,17 @@ namespace {
 using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
 } // namespace
 
 DesktopDictation::DesktopDictation(const QString &folder, const AppConfig &config)
     : folder_(folder)
-    , app_({
-          appDataDirProvider.overrideWithValue(std::make_shared<QString>(folder + "/data")),
-          appConfigProvider.overrideWithValue(std::make_shared<AppConfig>(config)),
-          loggerProvider.overrideWithValue(log_),
-      })
+    , app_(
+          {
+              appDataDirProvider.overrideWithValue(std::make_shared<QString>(folder + "/data")),
+              appConfigProvider.overrideWithValue(std::make_shared<AppConfig>(config)),
+              loggerProvider.overrideWithValue(log_),
+          },
+          instance_.claimOrHandOver({}) == DBusSingleInstance::Role::primary ? &instance_ : nullptr)
 {
 }
 
@@ -38,6 +37,7 @@ DesktopDictation::~DesktopDictation()
 {
     target_.kill();
     target_.waitForFinished(5000);
+    QDBusConnection::sessionBus().unregisterService(QLatin1String(DBusSingleInstance::kServiceName));
 }
 
 bool DesktopDictation::waitForLogLine(const QString &part, std::chrono::milliseconds limit)
@@ -47,35 +47,22 @@ bool DesktopDictation::waitForLogLine(const QString &part, std::chrono::millisec
 
 bool DesktopDictation::launchTarget()
 {
-    target_.start(QStringLiteral(ORVANE_PASTE_TARGET), {QStringLiteral("--out"), targetFile()});
-    return target_.waitForStarted(5000)
-        && test::waitUntil(
-               [] {
-                   QProcess name;
-                   name.start(QStringLiteral("xdotool"), {"getactivewindow", "getwindowname"});
-                   name.waitForFinished(5000);
-                   return name.readAllStandardOutput().trimmed() == "Paste target";
-               },
-               10s);
+    return hands_->launchTarget(target_, targetFile());
 }
 
 std::optional<double> DesktopDictation::dictate(const QString &hotkey, const QString &speech)
 {
     const auto session = app_.container.read(transcriptionProvider);
     const QString before = test::readText(targetFile());
-    if (!xdotool({QStringLiteral("keydown"), hotkey})
-        || !test::waitUntil([&] { return session->state().status == AppStatus::recording; }, 5s))
+    if (!hands_->press(hotkey)
+        || !test::waitUntil([&] { return session->state().status == AppStatus::recording; }, 10s))
         return std::nullopt;
     test::playIntoMicrophone(speech);
 
-    // The release is sent by a program of its own, so this loop keeps turning meanwhile, as the app's
-    // own would.
-    QProcess release;
     const auto released = SteadyClock::now();
-    release.start(QStringLiteral("xdotool"), {QStringLiteral("keyup"), hotkey});
+    hands_->release(hotkey);
     const bool arrived = test::waitUntil([&] { return test::readText(targetFile()) != before; }, 30s);
     const auto took = SteadyClock::now() - released;
-    release.waitForFinished(5000);
     test::waitUntil([&] { return session->state().status == AppStatus::idle; }, 10s);
     if (!arrived)
         return std::nullopt;
@@ -90,11 +77,15 @@ AppConfig configFrom(const QList<QPair<QString, QString>> &variables)
     return AppConfig::fromEnvironment(environment);
 }
 
-std::optional<QString> prepareDesktopBench(const char *program, const QString &dataHome,
-                                           const QString &sentence)
+std::optional<QString> prepareDesktopBench(const char *program, const QString &dataHome, const QString &sentence,
+                                           bool onSway)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("ORVANE_TEST_MIC_FIFO")) {
         std::fprintf(stderr, "%s needs the display and microphone of scripts/with-test-env\n", program);
+        return std::nullopt;
+    }
+    if (onSway && !test::enterSwaySession(false)) {
+        std::fprintf(stderr, "%s: scripts/with-test-env runs no sway here\n", program);
         return std::nullopt;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");

@@ -12,8 +12,9 @@
 #include "platform/linux/x11_global_hotkeys.h"
 #include "platform/linux/x11_window_system.h"
 #include "platform/linux/xdo_desktop_input.h"
-#include "platform/wayland/wayland_clipboard.h"
+#include "platform/wayland/compositor_bound_hotkeys.h"
 #include "platform/wayland/sway_config_reader.h"
+#include "platform/wayland/wayland_clipboard.h"
 #include "platform/wayland/wayland_desktop.h"
 
 #include "core/logging/console_output.h"
@@ -44,15 +45,29 @@ QSet<QString> ownAppIds()
     return {QGuiApplication::desktopFileName(), QCoreApplication::applicationName()};
 }
 
+// X11 grabs where there is an X display (under Xwayland they reach only while an X11 window has the
+// focus; a compositor binding of the same keys comes first); a native Wayland session leaves the keys to
+// the compositor's bindings; an offscreen session has no keys at all.
+std::unique_ptr<GlobalHotkeyComponent> systemHotkeys()
+{
+    if (qtXcbConnection())
+        return std::make_unique<X11GlobalHotkeys>(*qtX11());
+    if (GraphicalSession::detect(QProcessEnvironment::systemEnvironment()) == GraphicalSession::Kind::wayland
+        && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::make_unique<CompositorBoundHotkeys>();
+    return nullptr;
+}
+
 // Settings asks it which bindings sway loaded, to say whether the hotkeys' lines are in force.
 std::unique_ptr<SwayConfigReader> swayConfigReader()
 {
     const QString socket = qEnvironmentVariable("SWAYSOCK");
-    if (GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment()) != WaylandSession::Desktop::sway
+    if (GraphicalSession::waylandDesktop(QProcessEnvironment::systemEnvironment())
+            != WaylandSession::Desktop::sway
         || socket.isEmpty())
         return nullptr;
-    return std::make_unique<SwayConfigReader>(socket,
-                                              std::make_shared<StderrLogger>(StderrLogger::Shown::warningsAndErrors));
+    return std::make_unique<SwayConfigReader>(
+        socket, std::make_shared<StderrLogger>(StderrLogger::Shown::warningsAndErrors));
 }
 
 std::unique_ptr<WaylandDesktop> connectWayland(const std::shared_ptr<AppLogger> &log)
@@ -97,8 +112,7 @@ struct DesktopIntegration::Parts
         , fnKeyMonitor(fnKeySource, log)
         , pasteHandler(messenger, paste, overlay, buttons)
         , fnKeyHandler(std::move(messenger), fnKeyMonitor)
-        // Offscreen and native Wayland sessions have no X connection, and so no system-wide hotkeys.
-        , hotkeys(qtXcbConnection() ? std::make_unique<X11GlobalHotkeys>(*qtX11()) : nullptr)
+        , hotkeys(systemHotkeys())
     {
     }
 
@@ -119,7 +133,7 @@ struct DesktopIntegration::Parts
     FnKeyMonitor fnKeyMonitor;
     PasteChannelHandler pasteHandler;
     FnKeyChannelHandler fnKeyHandler;
-    std::unique_ptr<X11GlobalHotkeys> hotkeys;
+    std::unique_ptr<GlobalHotkeyComponent> hotkeys;
     std::unique_ptr<SwayConfigReader> swayConfig = swayConfigReader();
 };
 

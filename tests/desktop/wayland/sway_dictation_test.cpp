@@ -7,6 +7,7 @@
 // desktop has.
 #include "dictation_outcome.h"
 #include "started_app.h"
+#include "sway_session.h"
 
 #include "instance/dbus_single_instance.h"
 #include "platform/wayland/wayland_clipboard.h"
@@ -60,15 +61,6 @@ std::string nameOf(const testing::TestParamInfo<Target> &info)
     return name.str();
 }
 
-QString swaymsg(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("swaymsg"),
-                  QStringList{QStringLiteral("-s"), qEnvironmentVariable("SWAYSOCK")} + arguments);
-    process.waitForFinished(5000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // What the clipboard holds, as another Wayland client reads it; the app answers it from this event loop.
 QString clipboardText()
 {
@@ -96,7 +88,7 @@ protected:
         // The user's hands: a keyboard of another client, as a real keyboard is to the app.
         hands = WaylandDesktop::connect(log_, {}, -1);
         ASSERT_TRUE(hands && hands->keyboard() && hands->windows());
-        bindHotkey();
+        test::bindDictationKey(kSwayHotkey, QStringLiteral(ORVANE_PROGRAM), QStringLiteral("raw"));
     }
 
     void TearDown() override
@@ -109,18 +101,6 @@ protected:
         }
         app.reset();
         QDBusConnection::sessionBus().unregisterService(QLatin1String(DBusSingleInstance::kServiceName));
-    }
-
-    // The binding a sway user adds, as Settings shows it: the program's start on the key's press, its
-    // stop on the release.
-    static void bindHotkey()
-    {
-        // A binding runs as the compositor's user, without the tests' sanitizer settings.
-        const QString orvane = QStringLiteral("env ASAN_OPTIONS=detect_leaks=0 " ORVANE_PROGRAM);
-        swaymsg({QStringLiteral("--"),
-                 QStringLiteral("bindsym --no-repeat %1 exec %2 start raw").arg(kSwayHotkey, orvane)});
-        swaymsg({QStringLiteral("--"),
-                 QStringLiteral("bindsym --release %1 exec %2 stop").arg(kSwayHotkey, orvane)});
     }
 
     // The app as the runner starts it, taking the command lines of later starts, with its offline

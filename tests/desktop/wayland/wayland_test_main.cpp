@@ -4,6 +4,8 @@
 //   mutter, weston   a compositor that tests/desktop/wayland/with-compositor started, whose variables are
 //           already set: the app's windows go through Mutter's Xwayland, and natively on Weston.
 // Without one the tests run offscreen, where each skips itself.
+#include "sway_session.h"
+
 #include "main/guarded_application.h"
 
 #include <QTemporaryDir>
@@ -12,40 +14,36 @@
 
 namespace {
 
-void useSway()
+// Sets the platform of the app's windows for ORVANE_TEST_COMPOSITOR; false when it is not there.
+bool enterCompositorSession()
 {
-    qputenv("WAYLAND_DISPLAY", qgetenv("ORVANE_TEST_SWAY_WAYLAND_DISPLAY"));
-    qputenv("SWAYSOCK", qgetenv("ORVANE_TEST_SWAYSOCK"));
-    qputenv("XDG_CURRENT_DESKTOP", "sway");
-    if (qgetenv("ORVANE_TEST_QT_PLATFORM") == "wayland") {
+    const QByteArray compositor = qgetenv("ORVANE_TEST_COMPOSITOR");
+    if (compositor == "sway")
+        return orvane::test::enterSwaySession(qgetenv("ORVANE_TEST_QT_PLATFORM") == "wayland");
+    if (qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return false;
+    if (compositor == "mutter") {
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (compositor == "weston") {
+        // Weston's headless backend has no seat, and its Xwayland bridge fails on the first X11
+        // clipboard without one: the app runs natively there.
         qunsetenv("DISPLAY");
         qputenv("QT_QPA_PLATFORM", "wayland");
     } else {
-        qputenv("DISPLAY", qgetenv("ORVANE_TEST_SWAY_DISPLAY"));
-        qputenv("XAUTHORITY", qgetenv("ORVANE_TEST_SWAY_XAUTHORITY"));
-        qputenv("QT_QPA_PLATFORM", "xcb");
+        return false;
     }
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const QByteArray compositor = qgetenv("ORVANE_TEST_COMPOSITOR");
-    if (compositor == "sway" && !qEnvironmentVariableIsEmpty("ORVANE_TEST_SWAY_WAYLAND_DISPLAY")) {
-        useSway();
-    } else if (compositor == "mutter" && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    } else if (compositor == "weston" && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        // Weston's headless backend has no seat, and its Xwayland bridge fails on the first X11
-        // clipboard without one: the app runs natively there.
-        qunsetenv("DISPLAY");
-        qputenv("QT_QPA_PLATFORM", "wayland");
-    } else {
+    if (!enterCompositorSession()) {
         qunsetenv("WAYLAND_DISPLAY");
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    qputenv("XDG_SESSION_TYPE", "wayland");
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
     orvane::GuardedApplication application(argc, argv);
