@@ -35,6 +35,8 @@ int main(int argc, char **argv)
     orvane::DbusFileRevealer fileRevealer(
         std::make_shared<orvane::StderrLogger>(orvane::StderrLogger::Shown::warningsAndErrors));
     const orvane::EvdevPhysicalKeyMap physicalKeys;
+    orvane::LaunchOptions launch = decision.launch;
+    launch.notice = orvane::GraphicalSession::waylandNotice(desktop.waylandSession());
     return orvane::runApp(application,
                           {.windowManager = &window,
                            .messenger = appMessenger,
@@ -44,5 +46,5 @@ int main(int argc, char **argv)
                            .wayland = desktop.waylandSession(),
                            .physicalKeys = &physicalKeys,
                            .clipboard = desktop.clipboard()},
-                          decision.launch);
+                          launch);
 }

@@ -52,9 +52,12 @@ QString GraphicalSession::missingSessionMessage()
                           "or use 'orvane transcribe FILE.wav', which needs none.");
 }
 
-QString GraphicalSession::waylandNotice()
+QString GraphicalSession::waylandNotice(const WaylandSession &session)
 {
-    // The main window shows the same words.
+    // The main window shows the same words. Where the paste reaches Wayland windows there is nothing to
+    // warn of: the start's line on the Wayland layer says what it uses.
+    if (!session.isWayland() || session.pastesIntoWaylandWindows)
+        return {};
     return appText(AppText::waylandSession);
 }
 

@@ -26,8 +26,9 @@ public:
 
     // The sentence a start without a display ends with.
     static QString missingSessionMessage();
-    // What a Wayland session means for the hotkeys and paste, said once at start.
-    static QString waylandNotice();
+    // What a Wayland session whose compositor offers the paste nothing means for the hotkeys and the
+    // paste, said once at start; empty elsewhere.
+    static QString waylandNotice(const WaylandSession &session);
 
     // The Qt platform plugins the window is to use, in QT_QPA_PLATFORM's form ("name[:arguments]", several
     // separated by ';' and tried in order).

@@ -58,11 +58,7 @@ LaunchPreflight::Decision LaunchPreflight::decide(int &argc, char **argv)
         return {.exitCode = EXIT_FAILURE};
     }
     GraphicalSession::useQtPlatform(platform);
-    return {.launch
-            = {.request = parsed.request,
-               .notice
-               = session == GraphicalSession::Kind::wayland ? GraphicalSession::waylandNotice() : QString()},
-            .handOver = handOver};
+    return {.launch = {.request = parsed.request}, .handOver = handOver};
 }
 
 } // namespace orvane

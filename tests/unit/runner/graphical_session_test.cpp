@@ -81,5 +81,16 @@ TEST(GraphicalSessionTest, PicksXWaylandWhereThereIsOneAndTheUsersChoiceFirst)
     }
 }
 
+// Said once at start only where the paste reaches no Wayland window: elsewhere there is nothing to warn of.
+TEST(GraphicalSessionTest, WarnsOfAWaylandSessionOnlyWhereThePasteReachesNoWaylandWindow)
+{
+    using Desktop = WaylandSession::Desktop;
+    EXPECT_EQ(GraphicalSession::waylandNotice({}), QString());
+    EXPECT_EQ(GraphicalSession::waylandNotice({.desktop = Desktop::sway, .pastesIntoWaylandWindows = true}),
+              QString());
+    const QString notice = GraphicalSession::waylandNotice({.desktop = Desktop::gnome});
+    EXPECT_TRUE(notice.contains(QStringLiteral("orvane toggle"))) << notice.toStdString();
+}
+
 } // namespace
 } // namespace orvane
