@@ -23,7 +23,7 @@ const Provider<ClipboardService> clipboardServiceProvider{
         };
         return std::make_shared<ClipboardService>(ref.watch(binaryMessengerProvider),
                                                   ClipboardService::ConsoleLine(), std::move(terminalClasses),
-                                                  ref.watch(platformComponentsProvider).clipboard);
+                                                  ref.read(platformComponentsProvider).clipboard);
     }};
 
 } // namespace orvane
