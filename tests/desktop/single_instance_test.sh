@@ -102,7 +102,8 @@ toggle)
   wait_for 30 pasted || fail "the sentence did not arrive; target has: $(cat "$data/target.txt" 2>/dev/null)"
   grep -q questions "$data/target.txt" || fail "target has: $(cat "$data/target.txt")"
   target_active || fail "the target window lost the focus"
-  has_no_visible_window "$first" || fail "a command start showed the window"
+  # The floating panel (of the same class) may still be fading out just after the paste.
+  wait_for 5 has_no_visible_window "$first" || fail "a command start showed the window"
   echo "ok - 'orvane toggle raw' stopped it and the sentence arrived in the window in front"
   ;;
 *)
