@@ -29,7 +29,7 @@ DesktopDictation::DesktopDictation(const QString &folder, const AppConfig &confi
               appConfigProvider.overrideWithValue(std::make_shared<AppConfig>(config)),
               loggerProvider.overrideWithValue(log_),
           },
-          instance_.claimOrHandOver({}) == DBusSingleInstance::Role::primary ? &instance_ : nullptr)
+          instance_.claim({}, DBusSingleInstance::HandOver::noInstance) == DBusSingleInstance::Role::primary ? &instance_ : nullptr)
 {
 }
 
@@ -77,8 +77,8 @@ AppConfig configFrom(const QList<QPair<QString, QString>> &variables)
     return AppConfig::fromEnvironment(environment);
 }
 
-std::optional<QString> prepareDesktopBench(const char *program, const QString &dataHome, const QString &sentence,
-                                           bool onSway)
+std::optional<QString> prepareDesktopBench(const char *program, const QString &dataHome,
+                                           const QString &sentence, bool onSway)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("ORVANE_TEST_MIC_FIFO")) {
         std::fprintf(stderr, "%s needs the display and microphone of scripts/with-test-env\n", program);

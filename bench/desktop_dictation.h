@@ -57,8 +57,8 @@ AppConfig configFrom(const QList<QPair<QString, QString>> &variables);
 // of scripts/with-test-env are there (and its sway, `onSway`), points the
 // data folders at `dataHome` and speaks `sentence` into a WAV there. The WAV's path, or nothing (with the
 // reason on stderr).
-std::optional<QString> prepareDesktopBench(const char *program, const QString &dataHome, const QString &sentence,
-                                           bool onSway = false);
+std::optional<QString> prepareDesktopBench(const char *program, const QString &dataHome,
+                                           const QString &sentence, bool onSway = false);
 
 // The number given after "--runs" on the command line, else `fallback`.
 int runsFromArguments(int fallback);

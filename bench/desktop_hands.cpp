@@ -56,8 +56,10 @@ public:
         : hands_(WaylandDesktop::connect(log_, {}, -1))
     {
         // The Release program of this tree, as a sway user's binding runs the installed one.
-        test::bindDictationKey(QStringLiteral("Mod4+Shift+v"), QStringLiteral(ORVANE_PROGRAM), QStringLiteral("raw"));
-        test::bindDictationKey(QStringLiteral("Mod4+Shift+a"), QStringLiteral(ORVANE_PROGRAM), QStringLiteral("ai"));
+        test::bindDictationKey(QStringLiteral("Mod4+Shift+v"), QStringLiteral(ORVANE_PROGRAM),
+                               QStringLiteral("raw"));
+        test::bindDictationKey(QStringLiteral("Mod4+Shift+a"), QStringLiteral(ORVANE_PROGRAM),
+                               QStringLiteral("ai"));
     }
 
     bool press(const QString &hotkey) override
@@ -74,10 +76,11 @@ public:
     bool launchTarget(QProcess &process, const QString &file) override
     {
         // A terminal, raw input without echo: the file gets exactly what was pasted.
-        process.start(QStringLiteral("foot"), {QStringLiteral("--title"), QStringLiteral("Foot target"),
-                                               QStringLiteral("sh"), QStringLiteral("-c"),
-                                               QStringLiteral("stty -icanon -echo; exec cat > \"$0\""), file});
-        return hands_ && hands_->windows() && process.waitForStarted(5000) && test::waitUntil(
+        process.start(QStringLiteral("foot"),
+                      {QStringLiteral("--title"), QStringLiteral("Foot target"), QStringLiteral("sh"),
+                       QStringLiteral("-c"), QStringLiteral("stty -icanon -echo; exec cat > \"$0\""), file});
+        return hands_ && hands_->windows() && process.waitForStarted(5000)
+            && test::waitUntil(
                    [&] {
                        const auto front = hands_->windows()->activeWindow();
                        return front && front->title == QLatin1String("Foot target");
@@ -86,7 +89,8 @@ public:
     }
 
 private:
-    std::shared_ptr<StderrLogger> log_ = std::make_shared<StderrLogger>(StderrLogger::Shown::warningsAndErrors);
+    std::shared_ptr<StderrLogger> log_
+        = std::make_shared<StderrLogger>(StderrLogger::Shown::warningsAndErrors);
     std::unique_ptr<WaylandDesktop> hands_;
 };
 

@@ -111,8 +111,9 @@ int main(int argc, char **argv)
     const int runs = bench::runsFromArguments(20);
 
     if (sway) {
-        report("key release -> text in foot, Raw, offline, sway",
-               measure(bench::configFrom({}), QStringLiteral("STT: offline recognizer loaded"), *speech, runs));
+        report(
+            "key release -> text in foot, Raw, offline, sway",
+            measure(bench::configFrom({}), QStringLiteral("STT: offline recognizer loaded"), *speech, runs));
         return 0;
     }
     {

@@ -20,10 +20,11 @@ class ErrorMessages
 public:
     explicit ErrorMessages(TranscriptionNotifier &session)
     {
-        session.onStateChanged(&session, [this](const TranscriptionState &previous, const TranscriptionState &next) {
-            if (next.error && next.error != previous.error)
-                seen << next.error->userMessage;
-        });
+        session.onStateChanged(&session,
+                               [this](const TranscriptionState &previous, const TranscriptionState &next) {
+                                   if (next.error && next.error != previous.error)
+                                       seen << next.error->userMessage;
+                               });
     }
 
     QStringList seen;

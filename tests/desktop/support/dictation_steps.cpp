@@ -35,8 +35,8 @@ bool playIntoMicrophone(const QString &path)
 
 bool waitForOfflineRecognizer(const RecordingLogger &log)
 {
-    return waitUntil([&] { return !log.entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); },
-                     60s);
+    return waitUntil(
+        [&] { return !log.entries.filter(QStringLiteral("STT: offline recognizer loaded")).isEmpty(); }, 60s);
 }
 
 std::vector<ProviderOverride> offlineAppOverrides(const QString &dataDir,

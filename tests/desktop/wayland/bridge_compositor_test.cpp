@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         speech = dir.filePath(QStringLiteral("speech.wav"));
         ASSERT_TRUE(test::speakToFile(test::kSpokenSentence, speech));
-        ASSERT_EQ(instance.claimOrHandOver({}), DBusSingleInstance::Role::primary);
+        ASSERT_EQ(instance.claim({}, DBusSingleInstance::HandOver::noInstance), DBusSingleInstance::Role::primary);
     }
 
     void TearDown() override

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         speech = dir.filePath(QStringLiteral("speech.wav"));
         ASSERT_TRUE(test::speakToFile(test::kSpokenSentence, speech));
-        ASSERT_EQ(instance.claimOrHandOver({}), DBusSingleInstance::Role::primary);
+        ASSERT_EQ(instance.claim({}, DBusSingleInstance::HandOver::noInstance), DBusSingleInstance::Role::primary);
         // The user's hands: a keyboard of another client, as a real keyboard is to the app.
         hands = WaylandDesktop::connect(log_, {}, -1);
         ASSERT_TRUE(hands && hands->keyboard() && hands->windows());
