@@ -70,10 +70,15 @@ WaylandVirtualKeyboard::WaylandVirtualKeyboard(WaylandConnection &connection, Wa
     , toplevels_(toplevels)
     , log_(std::move(log))
 {
+    // Once the seat has a keyboard of its own, its keymap is the one to carry: the default layout the
+    // keyboard started with is not needed any more.
+    seatKeymapFollowed_
+        = QObject::connect(&seat_, &WaylandSeat::keymapChanged, &seat_, [this] { fallbackKeymap_.reset(); });
 }
 
 WaylandVirtualKeyboard::~WaylandVirtualKeyboard()
 {
+    QObject::disconnect(seatKeymapFollowed_);
     // The keyboard leaves the seat with its keymap; the user's own keyboards never had theirs changed.
     zwp_virtual_keyboard_v1_destroy(keyboard_);
     connection_.flush();

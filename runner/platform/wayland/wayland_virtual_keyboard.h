@@ -3,6 +3,8 @@
 #include "desktop_input.h"
 #include "seat_keymap.h"
 
+#include <QMetaObject>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -79,6 +81,7 @@ private:
     WaylandToplevels *toplevels_ = nullptr;
     std::shared_ptr<AppLogger> log_;
     std::optional<SeatKeymap> fallbackKeymap_;
+    QMetaObject::Connection seatKeymapFollowed_;
     // The text of the keymap the compositor has for this keyboard.
     QByteArray uploadedKeymap_;
 };
