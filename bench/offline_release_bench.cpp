@@ -92,7 +92,7 @@ int offlineRelease()
         return std::fputs("flite and sox make the speech\n", stderr), 1;
     auto logger = std::make_shared<test::RecordingLogger>();
     LocalSttService::Options options{.logger = logger};
-    options.timeouts.finish = 30s;
+    options.timeouts.finishAtLeast = options.timeouts.finish = 30s;
     options.timeouts.releaseAfterIdle = 1s;
     LocalSttService stt(options);
     const auto released

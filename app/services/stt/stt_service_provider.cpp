@@ -67,9 +67,10 @@ const Provider<SttService> sttServiceProvider{
 
 const Provider<SttService> offlineFallbackSttProvider{
     "offlineFallbackSttProvider", [](ProviderRef &ref) -> std::shared_ptr<SttService> {
-        // A whole dictation (up to two minutes of audio) is recognised at once, not as it is spoken.
+        // A whole dictation (up to two minutes of audio) is recognised at once, not as it is spoken, so
+        // its final is waited for in full.
         LocalSttService::Timeouts timeouts = localTimeouts(ref);
-        timeouts.finish = std::chrono::seconds(60);
+        timeouts.finishAtLeast = timeouts.finish = std::chrono::seconds(60);
         return std::make_shared<LocalSttService>(
             LocalSttService::Options{.logger = ref.watch(loggerProvider), .timeouts = timeouts});
     }};

@@ -4,7 +4,15 @@
 
 #include <QPointer>
 
+#include <algorithm>
+
 namespace orvane {
+
+namespace {
+
+constexpr qint64 kBytesPerSecond = 16000 * 2;
+
+} // namespace
 
 LocalSttService::LocalSttService(Options options)
     : logger_(std::move(options.logger))
@@ -85,6 +93,7 @@ std::shared_ptr<SttResultStream> LocalSttService::startStreaming(std::optional<Q
     dictation_ = ++lastDictation_;
     activeDictation_->store(dictation_);
     stream_ = stream;
+    liveText_.clear();
     finished_ = std::make_shared<CompletionSignal>();
     chunks_ = 0;
     bytes_ = 0;
@@ -116,12 +125,16 @@ QCoro::Task<> LocalSttService::stopStreaming()
     const std::shared_ptr<CompletionSignal> finished = finished_;
     post([dictation](LocalSttWorker &worker) { worker.finish(dictation); });
 
-    const bool alive
-        = co_await waitOrWarn(finished, timeouts_.finish,
+    const Wait wait
+        = co_await waitOrWarn(finished, finishLimit(),
                               QStringLiteral("STT: offline recognizer did not finish within %1 ms — "
-                                             "closing without its last words"));
-    if (!alive)
+                                             "the live result is the final"));
+    if (wait == Wait::serviceGone)
         co_return;
+    if (wait == Wait::late) {
+        if (SttResultStream *stream = openStream(dictation); stream && !liveText_.isEmpty())
+            stream->add(SttResult{.transcript = liveText_, .isFinal = true});
+    }
     if (dictation_ == dictation)
         endDictation();
     logger_->info(QStringLiteral("STT: session stopped"));
@@ -152,16 +165,25 @@ QCoro::Task<> LocalSttService::dispose()
                         QStringLiteral("STT: offline recognizer still busy %1 ms after shutdown"));
 }
 
-QCoro::Task<bool> LocalSttService::waitOrWarn(std::shared_ptr<CompletionSignal> signal,
-                                              std::chrono::milliseconds limit, QString lateWarning)
+QCoro::Task<LocalSttService::Wait> LocalSttService::waitOrWarn(std::shared_ptr<CompletionSignal> signal,
+                                                               std::chrono::milliseconds limit,
+                                                               QString lateWarning)
 {
     QPointer<LocalSttService> self(this);
     const bool inTime = co_await CompletionSignal::wait(std::move(signal), limit);
     if (!self)
-        co_return false;
-    if (!inTime)
-        logger_->warning(lateWarning.arg(limit.count()));
-    co_return true;
+        co_return Wait::serviceGone;
+    if (inTime)
+        co_return Wait::done;
+    logger_->warning(lateWarning.arg(limit.count()));
+    co_return Wait::late;
+}
+
+std::chrono::milliseconds LocalSttService::finishLimit() const
+{
+    const auto share = std::chrono::milliseconds(static_cast<qint64>(
+        kFinishPerSecondOfAudio * 1000.0 * static_cast<double>(bytes_) / kBytesPerSecond));
+    return std::clamp(share, std::min(timeouts_.finishAtLeast, timeouts_.finish), timeouts_.finish);
 }
 
 void LocalSttService::warnAboutLanguage(const QString &language)
@@ -184,13 +206,16 @@ SttResultStream *LocalSttService::openStream(quint64 dictation) const
 
 void LocalSttService::onInterim(quint64 dictation, const QString &text)
 {
-    if (SttResultStream *stream = openStream(dictation))
+    if (SttResultStream *stream = openStream(dictation)) {
+        liveText_ = text;
         stream->add(SttResult{.transcript = text, .isFinal = false});
+    }
 }
 
 void LocalSttService::onFinal(quint64 dictation, const QString &text)
 {
     if (SttResultStream *stream = openStream(dictation)) {
+        liveText_.clear();
         logger_->info(QStringLiteral("STT: offline final (%1 characters)").arg(text.size()));
         stream->add(SttResult{.transcript = text, .isFinal = true});
     }

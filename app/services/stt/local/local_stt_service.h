@@ -34,10 +34,16 @@ public:
     // Long enough that dictations in one sitting never wait for the model to load again.
     static constexpr std::chrono::minutes kReleaseAfterIdle{10};
 
+    // The last final may come this share of the dictation's length after the stop (within the
+    // Timeouts' `finishAtLeast` and `finish`); past that, the latest guess since the last final stands
+    // in for it.
+    static constexpr double kFinishPerSecondOfAudio = 0.3;
+
     struct Timeouts
     {
-        // For the recognizer to work through the audio it was given and deliver the last final; audio
-        // is decoded several times faster than it is spoken, so this is a bound for a struggling machine.
+        // Bounds of the wait for the last final after the stop (see kFinishPerSecondOfAudio): audio is
+        // decoded several times faster than it is spoken, so they matter only on a struggling machine.
+        std::chrono::milliseconds finishAtLeast{1000};
         std::chrono::milliseconds finish{5000};
         // For the model to load (about a second on a laptop, reading some tens of megabytes).
         std::chrono::milliseconds warmUp{30000};
@@ -71,10 +77,12 @@ public:
 private:
     template<typename Call>
     void post(Call call);
+    enum class Wait { done, late, serviceGone };
     // Waits at most `limit` for `signal`, logging `lateWarning` (the limit in ms for its %1) when it did
-    // not come; false when the service was destroyed meanwhile.
-    QCoro::Task<bool> waitOrWarn(std::shared_ptr<CompletionSignal> signal, std::chrono::milliseconds limit,
+    // not come.
+    QCoro::Task<Wait> waitOrWarn(std::shared_ptr<CompletionSignal> signal, std::chrono::milliseconds limit,
                                  QString lateWarning);
+    std::chrono::milliseconds finishLimit() const;
     void warnAboutLanguage(const QString &language);
     void onInterim(quint64 dictation, const QString &text);
     void onFinal(quint64 dictation, const QString &text);
@@ -98,6 +106,8 @@ private:
     quint64 lastDictation_ = 0;
     quint64 dictation_ = 0;
     std::shared_ptr<SttResultStream> stream_;
+    // The latest guess since the last final: the final when the decoder's own is late.
+    QString liveText_;
     std::shared_ptr<CompletionSignal> finished_;
     std::shared_ptr<CompletionSignal> prepared_;
     bool ready_ = false;

@@ -37,6 +37,11 @@ bool LocalSttWorker::ensureDecoder(quint64 dictation)
         QElapsedTimer timer;
         timer.start();
         decoder_ = std::make_unique<PocketSphinxDecoder>(PocketSphinxDecoder::ModelFiles::in(modelDir_));
+        channelLearned_ = !learnedChannel_.empty();
+        if (channelLearned_)
+            decoder_->setCepstralMean(learnedChannel_);
+        else
+            decoder_->measureCepstralMeanAfresh();
         // Words taught to an earlier decoder are taught again to this one.
         vocabulary_ = LocalVocabulary();
         emit decoderLoaded(timer.elapsed());
@@ -51,6 +56,8 @@ void LocalSttWorker::release()
 {
     if (!decoder_ || activeDictation_->load() != 0)
         return;
+    if (channelLearned_)
+        learnedChannel_ = decoder_->cepstralMean();
     decoder_.reset();
     vocabulary_ = LocalVocabulary();
 #ifdef __GLIBC__
@@ -84,7 +91,7 @@ void LocalSttWorker::begin(quint64 dictation, const QStringList &vocabulary)
             decoder_->endUtterance();
         for (const QString &term : vocabulary_.install(vocabulary, *decoder_))
             emit vocabularySkipped(term);
-        decoder_->startUtterance();
+        startUtterance();
     } catch (const std::exception &error) {
         fail(dictation, error);
         return;
@@ -117,6 +124,8 @@ void LocalSttWorker::feed(quint64 dictation, const QByteArray &chunk)
 void LocalSttWorker::decode(std::span<const std::int16_t> samples)
 {
     decoder_->process(samples);
+    if (!channelLearned_)
+        utteranceAudio_.insert(utteranceAudio_.end(), samples.begin(), samples.end());
     const bool inSpeech = decoder_->inSpeech();
     if (inSpeech) {
         speechHeard_ = true;
@@ -129,7 +138,13 @@ void LocalSttWorker::decode(std::span<const std::int16_t> samples)
         return;
     // The speaker paused: what was said so far will not change any more.
     deliverFinal();
+    startUtterance();
+}
+
+void LocalSttWorker::startUtterance()
+{
     decoder_->startUtterance();
+    utteranceAudio_.clear();
 }
 
 void LocalSttWorker::offerInterim()
@@ -145,12 +160,31 @@ void LocalSttWorker::offerInterim()
 void LocalSttWorker::deliverFinal()
 {
     decoder_->endUtterance();
+    if (!channelLearned_ && speechHeard_)
+        decodeAgainWithLearnedChannel();
     const QString text = shape(decoder_->hypothesis());
     speechHeard_ = false;
     lastInterim_.clear();
     samplesSinceInterim_ = 0;
     if (!text.isEmpty())
         emit finalText(dictation_, text);
+}
+
+// A new decoder hears its first utterance through the model's guess of the channel (the microphone and
+// the room), and that guess is poor: on recorded human speech the word errors were two thirds higher
+// than with the channel known (bench/local_stt_bench.cpp). The end of the utterance has measured the
+// channel, so its audio is decoded again with it; it is done once per loaded model, and the channel is
+// kept for the next model after a release.
+void LocalSttWorker::decodeAgainWithLearnedChannel()
+{
+    channelLearned_ = true;
+    decoder_->adoptMeasuredCepstralMean();
+    learnedChannel_ = decoder_->cepstralMean();
+    const std::vector<std::int16_t> audio = std::move(utteranceAudio_);
+    utteranceAudio_ = {};
+    decoder_->startUtterance();
+    decoder_->process(audio);
+    decoder_->endUtterance();
 }
 
 void LocalSttWorker::finish(quint64 dictation)

@@ -54,6 +54,9 @@ private:
     void offerInterim();
     // Ends the current utterance and delivers its text as a final, when there is any.
     void deliverFinal();
+    // Decodes the utterance just ended again, with the channel its end has measured.
+    void decodeAgainWithLearnedChannel();
+    void startUtterance();
     void fail(quint64 dictation, const std::exception &error);
     QString shape(const QString &text) const;
 
@@ -66,6 +69,11 @@ private:
     QString lastInterim_;
     qint64 samplesSinceInterim_ = 0;
     std::vector<std::int16_t> samples_;
+    // The channel the last decoder learned, for the next one after a release.
+    std::vector<float> learnedChannel_;
+    // Until the decoder has learned the channel, the open utterance's audio is kept to be decoded again.
+    bool channelLearned_ = false;
+    std::vector<std::int16_t> utteranceAudio_;
     QByteArray carry_;
 };
 

@@ -2,11 +2,15 @@
 
 #include <pocketsphinx.h>
 #include <sphinxbase/ckd_alloc.h>
+#include <sphinxbase/cmn.h>
+#include <sphinxbase/feat.h>
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace orvane {
@@ -109,6 +113,35 @@ void PocketSphinxDecoder::endUtterance()
     inUtterance_ = false;
     if (ps_end_utt(decoder_.get()) < 0)
         throw std::runtime_error("the offline recognizer could not finish the utterance");
+}
+
+static_assert(std::is_same_v<mfcc_t, float>, "the cepstral mean is handed over as floats");
+
+std::vector<float> PocketSphinxDecoder::cepstralMean() const
+{
+    cmn_t *cmn = ps_get_feat(decoder_.get())->cmn_struct;
+    std::vector<float> mean(static_cast<std::size_t>(cmn->veclen));
+    cmn_live_get(cmn, mean.data());
+    return mean;
+}
+
+void PocketSphinxDecoder::setCepstralMean(const std::vector<float> &mean)
+{
+    cmn_t *cmn = ps_get_feat(decoder_.get())->cmn_struct;
+    if (mean.size() == static_cast<std::size_t>(cmn->veclen))
+        cmn_live_set(cmn, mean.data());
+}
+
+void PocketSphinxDecoder::measureCepstralMeanAfresh()
+{
+    cmn_t *cmn = ps_get_feat(decoder_.get())->cmn_struct;
+    std::fill_n(cmn->sum, cmn->veclen, 0.0F);
+    cmn->nframe = 0;
+}
+
+void PocketSphinxDecoder::adoptMeasuredCepstralMean()
+{
+    cmn_live_update(ps_get_feat(decoder_.get())->cmn_struct);
 }
 
 bool PocketSphinxDecoder::knows(const QString &word) const

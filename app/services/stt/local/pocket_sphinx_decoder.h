@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 struct ps_decoder_s;
 struct cmd_ln_s;
@@ -44,6 +45,17 @@ public:
     QString hypothesis() const;
     void endUtterance();
     bool inUtterance() const { return inUtterance_; }
+
+    // The decoder's running estimate of the channel (the microphone and the room): the mean of the
+    // speech's cepstra, learned at the end of each utterance. A new decoder starts from the model's guess.
+    std::vector<float> cepstralMean() const;
+    void setCepstralMean(const std::vector<float> &mean);
+    // From now on the mean is measured on the speech heard only: the current one stays in use but no
+    // longer weighs in (a new decoder counts the model's guess as five seconds of speech). The decoder
+    // itself moves to the measured mean only every few seconds of speech; adoptMeasuredCepstralMean()
+    // moves to it at once.
+    void measureCepstralMeanAfresh();
+    void adoptMeasuredCepstralMean();
 
     bool knows(const QString &word) const;
     // The phones the dictionary holds for `word`, or nothing when it does not know the word.

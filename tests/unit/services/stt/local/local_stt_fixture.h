@@ -71,7 +71,7 @@ protected:
         options.logger = logger;
         // The sanitizer build on a shared machine decodes about as fast as speech is spoken; tests feed
         // seconds of audio at once, so the stop waits for the whole backlog.
-        options.timeouts.finish = std::chrono::seconds(30);
+        options.timeouts.finishAtLeast = options.timeouts.finish = std::chrono::seconds(30);
         service = std::make_unique<LocalSttService>(std::move(options));
         return *service;
     }

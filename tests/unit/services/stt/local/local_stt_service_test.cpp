@@ -68,6 +68,52 @@ TEST_F(LocalSttServiceTest, APauseEndsAFinalAndTheNextWordsStartAnother)
     EXPECT_TRUE(finals[1].at(0).isUpper());
 }
 
+// A final the decoder cannot deliver within its share of the dictation's length: the latest guess is
+// the final, with one log line, and the stream still closes.
+TEST_F(LocalSttServiceTest, AFinalLaterThanItsBoundIsTheLiveResult)
+{
+    using namespace std::chrono_literals;
+    service = std::make_unique<LocalSttService>(
+        LocalSttService::Options{.logger = logger, .timeouts = {.finishAtLeast = 0ms, .finish = 0ms}});
+    StreamEvents events;
+    events.listenTo(*service->startStreaming(std::nullopt, QStringLiteral("en")));
+    for (int i = 0; i < 4; ++i)
+        feed(speech());
+    ASSERT_TRUE(waitUntil([&] { return !events.withPrefix(QStringLiteral("interim: ")).isEmpty(); }, 30s));
+    EXPECT_EQ(runToEnd(service->stopStreaming(), 5s), std::nullopt);
+
+    ASSERT_GE(events.events.size(), 3) << events.events.join('\n').toStdString();
+    EXPECT_EQ(events.events.last(), QStringLiteral("done"));
+    const QString final = events.events[events.events.size() - 2];
+    const QString lastGuess = events.events[events.events.size() - 3];
+    ASSERT_TRUE(final.startsWith(QStringLiteral("final: "))) << final.toStdString();
+    EXPECT_EQ(final.mid(7), lastGuess.mid(9));
+    EXPECT_EQ(logger->withLevel(QStringLiteral("WARN")),
+              QStringList(QStringLiteral("WARN STT: offline recognizer did not finish within 0 ms — the live "
+                                         "result is the final")));
+}
+
+// A new recognizer hears its first words through the model's guess of the microphone; these sentences
+// came out as "...showing list of toast and goal" and "We need to become motel room..." that way. Its
+// first dictation is as good as the ones after it: once heard, it is decoded again with the microphone
+// learned.
+TEST_F(LocalSttServiceTest, TheFirstDictationOfANewRecognizerIsHeardAsWellAsTheNext)
+{
+    const char *const sentences[] = {
+        "The train was late again so I missed the first call.",
+        "We need to book a hotel room for the conference in June.",
+    };
+    for (const char *sentence : sentences) {
+        SCOPED_TRACE(sentence);
+        const QByteArray audio = synthesiseSpeech(QString::fromLatin1(sentence), QStringLiteral("awb"));
+        ASSERT_FALSE(audio.isEmpty());
+        make();
+        const QString heard = dictate(audio).withPrefix(QStringLiteral("final: ")).join(' ');
+        EXPECT_EQ(heard.toLower().toStdString(),
+                  QString::fromLatin1(sentence).toLower().remove(QLatin1Char('.')).toStdString());
+    }
+}
+
 TEST_F(LocalSttServiceTest, SilenceGivesNoResultAndStillClosesTheStream)
 {
     make();
@@ -132,19 +178,38 @@ TEST_F(LocalSttServiceTest, VocabularyTermsAreTaughtAndUnpronounceableOnesSkippe
     EXPECT_EQ(warnings.filter(QStringLiteral("\"C++\"")).size(), 1);
 }
 
-TEST_F(LocalSttServiceTest, AMultiWordDictionaryTermComesOutAsOnePhraseInTheUsersSpelling)
+// Words of the user's dictionary that the language model does not know come out whole, every word of
+// a term of several, in the user's spelling. Without the phrase taught as a whole, "Zyxqorp Labs" came
+// out as "zyxqorp landis": the first word found, the second guessed from the language model.
+TEST_F(LocalSttServiceTest, DictionaryTermsComeOutWholeInTheUsersSpelling)
 {
-    // Without the phrase as a whole, this came out as "zyxqorp landis": the first word found but
-    // lower-cased and the second guessed from the language model.
-    const QByteArray audio = synthesiseSpeech(QStringLiteral("I work at Zyxqorp Labs."));
-    ASSERT_FALSE(audio.isEmpty());
+    struct Case
+    {
+        const char *sentence;
+        const char *term;
+    };
+    const Case cases[] = {
+        {"I work at Zyxqorp Labs.", "Zyxqorp Labs"},
+        {"Please send the report to Zyxqorp Labs today.", "Zyxqorp Labs"},
+        {"Deploy it on Kubernetes tonight.", "Kubernetes"},
+        {"Open the Grafana dashboard before the meeting.", "Grafana"},
+    };
+    // One dictionary, as the user keeps it, for every dictation.
+    QStringList dictionary;
+    for (const Case &c : cases)
+        dictionary << QString::fromLatin1(c.term);
+    dictionary.removeDuplicates();
     make();
-    const StreamEvents events
-        = dictate(audio, QStringLiteral("en"), QStringList{QStringLiteral("Zyxqorp Labs")});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sentence);
+        const QByteArray audio = synthesiseSpeech(QString::fromLatin1(c.sentence));
+        ASSERT_FALSE(audio.isEmpty());
+        const StreamEvents events = dictate(audio, QStringLiteral("en"), dictionary);
 
-    const QString text = events.withPrefix(QStringLiteral("final: ")).join(' ');
-    EXPECT_TRUE(text.contains(QStringLiteral("Zyxqorp Labs"))) << text.toStdString();
-    EXPECT_FALSE(text.contains(QLatin1Char('_'))) << text.toStdString();
+        const QString text = events.withPrefix(QStringLiteral("final: ")).join(' ');
+        EXPECT_TRUE(text.contains(QLatin1String(c.term))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1Char('_'))) << text.toStdString();
+    }
 }
 
 TEST_F(LocalSttServiceTest, AnotherLanguageIsWarnedAboutOnceAndTranscribedInEnglish)
