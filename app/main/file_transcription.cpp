@@ -3,6 +3,7 @@
 #include "core/logging/console_output.h"
 #include "core/logging/stderr_logger.h"
 #include "core/providers/core_providers.h"
+#include "features/dictionary/state/dictionary_providers.h"
 #include "features/settings/state/engine_settings_providers.h"
 #include "services/audio/wav_file.h"
 #include "services/stt/stt_service_provider.h"
@@ -45,12 +46,17 @@ QCoro::Task<FileTranscription::Outcome> FileTranscription::transcribe(ProviderCo
     if (!pcm.error.isEmpty())
         co_return Outcome{.error = pcm.error};
 
-    // The engine the user chose in the settings page, with its key, as a dictation would use it.
-    co_await loadEngineSettings(container);
+    // The engine the user chose in the settings page, with its key, and the user's dictionary, as a
+    // dictation would use them.
+    const auto settings = container.read(engineSettingsStoreProvider);
+    container.set(recognitionEngineConfigProvider, co_await settings->loadRecognitionInUse());
     const auto stt = container.read(sttServiceProvider);
+    const QStringList dictionary = *container.read(customVocabularyProvider);
+    const std::optional<QStringList> vocabulary
+        = dictionary.isEmpty() ? std::nullopt : std::optional<QStringList>(dictionary);
     // Loads the model or connects first, so that no audio waits behind that.
-    co_await stt->warmUp(std::nullopt, QStringLiteral("en"));
-    const auto stream = stt->startStreaming(std::nullopt, QStringLiteral("en"));
+    co_await stt->warmUp(vocabulary, QStringLiteral("en"));
+    const auto stream = stt->startStreaming(vocabulary, QStringLiteral("en"));
     QStringList finals;
     QString failure;
     QObject::connect(stream.get(), &SttResultStream::result, stream.get(),

@@ -20,7 +20,8 @@ public:
         QString error{};
     };
 
-    // Reads the file, streams it to the container's recognizer and collects its final results.
+    // Reads the file, streams it to the container's recognizer with the user's dictionary and collects its
+    // final results.
     static QCoro::Task<Outcome> transcribe(ProviderContainer &container, QString path);
 
     // The whole command, on `application`'s event loop: prints the text on standard output, or the

@@ -3,8 +3,9 @@
 #   command_line_test.sh ORVANE CASE
 #   no-display  with neither DISPLAY nor WAYLAND_DISPLAY: one plain sentence, status 1, quickly; --help
 #               and --version still work; an unknown command is a usage error
-#   transcribe  a WAV of synthesised speech (16 kHz mono, and 44.1 kHz stereo) prints the sentence; a
-#               truncated file and a file that is no WAV at all end non-zero with a message saying so
+#   transcribe  a WAV of synthesised speech (16 kHz mono, and 44.1 kHz stereo) prints the sentence, with
+#               no word of the keyring though there is none; a truncated file and a file that is no WAV at
+#               all end non-zero with a message saying so
 #   platform-plugin
 #               where the Qt platform plugin the session needs is not installed, or QT_QPA_PLATFORM names
 #               one that is not: one sentence saying what to install, status 1, no abort; a start whose
@@ -80,6 +81,8 @@ transcribe)
     run transcribe "$data/$file"
     [ "$status" -eq 0 ] || fail "$file: status $status; stderr: $err"
     [[ "${out,,}" == *questions* && "${out,,}" == *budget* ]] || fail "$file: printed '$out'"
+    # No session bus here, so no keyring: the offline engine needs no key, so none is looked for.
+    [[ "${err,,}" != *"secret store"* && "${err,,}" != *keyring* ]] || fail "$file: stderr is: $err"
     echo "ok - $file: printed '$out'"
   done
   [ ! -e "$data/Orvane/logs/orvane.log" ] || fail "transcribe wrote the log file"

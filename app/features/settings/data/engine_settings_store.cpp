@@ -28,15 +28,30 @@ QCoro::Task<QString> EngineSettingsStore::key(QString item)
     co_return found.value_or(QString());
 }
 
-QCoro::Task<RecognitionEngineConfig> EngineSettingsStore::loadRecognition()
+RecognitionEngineConfig EngineSettingsStore::recognitionWithoutKeys() const
 {
-    RecognitionEngineConfig config{
+    return {
         .choice = sttEngineFromKey(text(settings::recognitionEngine)),
         .serverUrl = text(settings::speechServerUrl),
         .serverModel = text(settings::speechServerModel),
     };
+}
+
+QCoro::Task<RecognitionEngineConfig> EngineSettingsStore::loadRecognition()
+{
+    RecognitionEngineConfig config = recognitionWithoutKeys();
     config.cloudKey = co_await key(QLatin1String(kCloudKeyItem));
     config.serverKey = co_await key(QLatin1String(kServerKeyItem));
+    co_return config;
+}
+
+QCoro::Task<RecognitionEngineConfig> EngineSettingsStore::loadRecognitionInUse()
+{
+    RecognitionEngineConfig config = recognitionWithoutKeys();
+    if (config.choice == SttEngine::deepgram)
+        config.cloudKey = co_await key(QLatin1String(kCloudKeyItem));
+    if (config.choice == SttEngine::localServer)
+        config.serverKey = co_await key(QLatin1String(kServerKeyItem));
     co_return config;
 }
 

@@ -25,6 +25,9 @@ public:
 
     // Never throw for a missing item; an unreadable preference reads as its default.
     QCoro::Task<RecognitionEngineConfig> loadRecognition();
+    // What a recognition needs: the same, with only the chosen engine's key read, so that a choice
+    // needing none (the offline recognizer, the build's default) never waits on the secret store.
+    QCoro::Task<RecognitionEngineConfig> loadRecognitionInUse();
     QCoro::Task<LlmGatewayConfig> loadLanguageModel();
 
     // Throw PreferenceStoreError when the preferences cannot be written.
@@ -37,6 +40,7 @@ public:
 
 private:
     QString text(const Setting<QString> &setting) const;
+    RecognitionEngineConfig recognitionWithoutKeys() const;
     QCoro::Task<QString> key(QString item);
 
     std::shared_ptr<PreferenceStore> preferences_;

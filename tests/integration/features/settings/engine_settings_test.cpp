@@ -3,6 +3,7 @@
 // a fake speech server and a fake chat gateway on 127.0.0.1; the two sections driven as a person would.
 #include "core/providers/core_providers.h"
 #include "features/auth/state/auth_providers.h"
+#include "features/dictionary/state/dictionary_providers.h"
 #include "features/settings/state/engine_settings_providers.h"
 #include "features/settings/state/settings_providers.h"
 #include "features/settings/ui/connection_test_row.h"
@@ -21,6 +22,7 @@
 #include "section_screenshot.h"
 #include "support/await_task.h"
 #include "support/recording_logger.h"
+#include "support/synthesised_speech.h"
 #include "support/widget_lookup.h"
 
 #include <QDir>
@@ -185,6 +187,38 @@ TEST_F(EngineSettingsTest, TheCommandLineTranscribesWithTheEngineChosenInThePage
     EXPECT_EQ(outcome.text, QStringLiteral("Heard by the server.")) << outcome.error.toStdString();
     ASSERT_EQ(speechServer.requests().size(), 1);
     EXPECT_EQ(speechServer.requests().first().header("authorization"), "Bearer " + kServerKey.toUtf8());
+    again->dispose();
+}
+
+// `orvane transcribe` hears the words of the user's dictionary as a dictation does, and with the
+// offline engine chosen it reads no key from the keyring (a keyring that is locked or missing would
+// otherwise hold it up and fill its output with warnings).
+TEST_F(EngineSettingsTest, TheCommandLineTranscribesWithTheDictionaryAndReadsNoKeyItDoesNotUse)
+{
+    const QByteArray speech
+        = synthesiseSpeech(QStringLiteral("Please send the report to Zyxqorp Labs today."));
+    ASSERT_FALSE(speech.isEmpty());
+    {
+        const auto container = start();
+        awaitTask(loadEngineSettings(*container));
+        const auto recognition = container->read(recognitionSettingsProvider);
+        EXPECT_TRUE(awaitTask(recognition->saveCloudKey(kCloudKey)));
+        recognition->chooseEngine(SttEngine::local);
+        EXPECT_TRUE(container->read(dictionaryProvider)->addTerm(QStringLiteral("Zyxqorp Labs")));
+        container->dispose();
+    }
+    const QString wav = dataDir.filePath(QStringLiteral("speech.wav"));
+    QFile file(wav);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(WavFile::encode(speech));
+    file.close();
+
+    const auto again = start();
+    const FileTranscription::Outcome outcome = awaitTask(FileTranscription::transcribe(*again, wav), 60s);
+    EXPECT_TRUE(outcome.text.contains(QStringLiteral("Zyxqorp Labs")))
+        << outcome.text.toStdString() << " " << outcome.error.toStdString();
+    EXPECT_EQ(*again->read(sttEngineProvider), SttEngine::local);
+    EXPECT_TRUE(again->read(recognitionEngineConfigProvider).cloudKey.isEmpty());
     again->dispose();
 }
 
