@@ -24,8 +24,10 @@ SttTokenClient::SttTokenClient(QString workerUrl, AccessTokenGetter accessTokenG
 
 QCoro::Task<std::optional<SttTokenClient::Answer>> SttTokenClient::fetch(QSslConfiguration ssl)
 {
-    // A client of its own for this one request, gone when the request is.
+    // A client of its own for this one request, gone when the request is. It follows no redirect: Qt
+    // would copy the bearer token into the request to the host it names.
     QNetworkAccessManager http;
+    http.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     try {
         QNetworkRequest request(QUrl(workerUrl_ + QStringLiteral("/stt-token")));
         request.setSslConfiguration(ssl);

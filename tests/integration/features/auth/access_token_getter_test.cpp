@@ -51,5 +51,25 @@ TEST_F(AccessTokenGetterTest, BothClientsSendTheStoredUnexpiredTokenAndNoneOther
     EXPECT_EQ(polishBearer(), QByteArray());
 }
 
+// A redirect from the backend would carry the bearer token to whatever host it names: the request for a
+// recognition token follows none.
+TEST_F(AccessTokenGetterTest, TheTokenRequestFollowsNoRedirectToAnotherHost)
+{
+    awaitTask(container.read(authNotifierProvider)->signInWithGoogle());
+    fakes::FakeHttpServer elsewhere;
+    elsewhere.start();
+    elsewhere.respondWith(QStringLiteral("/stt-token"), fakes::ScriptedResponse::json(R"({"token":"t"})"));
+    backendHttp.respondWith(
+        QStringLiteral("/stt-token"),
+        {.status = 302,
+         .headers = {{"Location", (elsewhere.origin() + QStringLiteral("/stt-token")).toUtf8()}}});
+
+    SttTokenClient client(backendHttp.origin(), *container.read(accessTokenGetterProvider),
+                          std::make_shared<test::RecordingLogger>(), std::chrono::seconds(3));
+    EXPECT_FALSE(awaitTask(client.fetch(QSslConfiguration::defaultConfiguration())).has_value());
+    EXPECT_EQ(backendHttp.requestsTo(QStringLiteral("/stt-token")).size(), 1);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
+
 } // namespace
 } // namespace orvane
