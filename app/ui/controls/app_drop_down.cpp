@@ -4,6 +4,7 @@
 #include "ui/theme/app_theme.h"
 
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace orvane {
 
@@ -17,6 +18,16 @@ constexpr int kArrowInset = 8;
 AppDropDown::AppDropDown(QWidget *parent)
     : QComboBox(parent)
 {
+    // Not focused by the wheel either, which would make the same turn change the choice.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void AppDropDown::wheelEvent(QWheelEvent *event)
+{
+    if (hasFocus())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
 }
 
 void AppDropDown::paintEvent(QPaintEvent *event)

@@ -3,6 +3,7 @@
 #include "support/widget_lookup.h"
 #include "ui/controls/app_button.h"
 #include "ui/controls/app_dialog.h"
+#include "ui/controls/app_drop_down.h"
 #include "ui/controls/app_empty_state.h"
 #include "ui/controls/app_snackbar.h"
 #include "ui/controls/app_text_field.h"
@@ -18,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,41 @@ TEST(AppSnackbar, LeavesAfterThreeSecondsUnlessItCarriesAnAction)
     QTest::mouseClick(test::findButton(stays, "Show"), Qt::LeftButton);
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(AppSnackbar::current(withAction.widget.get()), nullptr);
+}
+
+// A wheel turned over a page scrolls it, also where it passes over a drop-down (the drop-down leaves the
+// turn to the page); the choice changes by the wheel only in a drop-down the user picked.
+TEST(AppDropDown, TheWheelChangesTheChoiceOnlyOnceTheUserPickedTheDropDown)
+{
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    // Where the user is typing when they scroll down the page.
+    auto *field = new QLineEdit;
+    layout->addWidget(field);
+    auto *dropDown = new AppDropDown;
+    dropDown->addItems({QStringLiteral("English"), QStringLiteral("French"), QStringLiteral("German")});
+    layout->addWidget(dropDown);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    field->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return field->hasFocus(); }));
+
+    // Whether the drop-down kept the turn (a turn it leaves goes on to the page).
+    const auto turnWheelOver = [&](QWidget *widget) {
+        const QPointF at = QRectF(widget->rect()).center();
+        QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(widget, &wheel);
+        return wheel.isAccepted();
+    };
+    EXPECT_FALSE(turnWheelOver(dropDown));
+    EXPECT_EQ(dropDown->currentIndex(), 0);
+    EXPECT_FALSE(dropDown->hasFocus());
+
+    dropDown->setFocus();
+    ASSERT_TRUE(test::waitUntil([&] { return dropDown->hasFocus(); }));
+    EXPECT_TRUE(turnWheelOver(dropDown));
+    EXPECT_EQ(dropDown->currentIndex(), 1);
 }
 
 TEST(AppEmptyState, OffersItsButtonOnlyWithBothLabelAndAction)
