@@ -261,6 +261,11 @@ bool HotkeyRecorder::event(QEvent *event)
         keyPressEvent(static_cast<QKeyEvent *>(event));
         return true;
     }
+    // The user went to another window (or minimised this one): the keys no longer come here, so the
+    // capture ends as Cancel would, and the app's hotkeys come back. The Fn key's question is a window
+    // of ours that the user is answering.
+    if (capturing_ && !selectingFnKey_ && event->type() == QEvent::WindowDeactivate)
+        _cancelRecording();
     return QWidget::event(event);
 }
 
@@ -284,6 +289,11 @@ void HotkeyRecorder::keyReleaseEvent(QKeyEvent *event)
     event->accept();
     if (event->isAutoRepeat() || !modifierAlone_)
         return;
+    if (pendingCombo_) {
+        // A modifier tapped after a combination was captured changes nothing.
+        modifierAlone_ = false;
+        return;
+    }
     const std::optional<quint32> usage = usageOf(*event);
     if ((usage && isModifierUsage(*usage)) || isModifierKey(event->key()))
         refuse(AppText::modifiersAloneRefused);

@@ -131,6 +131,8 @@ protected:
         sessionControlsProvider.overrideWithValue(std::make_shared<test::RecordingSessionControls>()),
     }};
     QWidget page;
+    // Another window of the desktop, for the user to switch to.
+    QWidget otherWindow;
     HotkeyRecorder *recorder = nullptr;
     QList<HotkeyCombo> recorded;
 };
@@ -203,6 +205,21 @@ TEST_F(HotkeyRecorderTest, SaveReportsTheLastCombinationPressedOnce)
         EXPECT_FALSE(recorder->isCapturing());
         EXPECT_TRUE(shows("Super+Shift+V")) << "the caller decides; the mode's combination is still shown";
     }
+}
+
+TEST_F(HotkeyRecorderTest, AModifierTappedAfterACapturedCombinationKeepsIt)
+{
+    click("Change");
+    press(kCtrlDown);
+    press({kA, Qt::Key_A, Qt::ControlModifier});
+    release({kA, Qt::Key_A, Qt::ControlModifier});
+    release({kLeftCtrl, Qt::Key_Control, Qt::ControlModifier});
+    tap(kShiftDown);
+    EXPECT_TRUE(shows("Ctrl+A"));
+
+    click("Save");
+    const HotkeyCombo ctrlA{.usbHidUsage = kA, .control = true};
+    EXPECT_EQ(recorded, QList<HotkeyCombo>{ctrlA});
 }
 
 TEST_F(HotkeyRecorderTest, CombinationsThatCannotWorkOnX11AreRefusedWithTheReason)
@@ -330,6 +347,8 @@ TEST_F(HotkeyRecorderTest, TheAppsHotkeysAreReleasedWhileCapturingAndComeBackAft
         {"Cancel", [&] { click("Cancel"); }},
         {"the recorder hidden", [&] { recorder->hide(); }},
         {"the recorder destroyed", [&] { delete recorder; }},
+        // The user switched to another window: the capture ends as Cancel would.
+        {"another window activated", [&] { QApplication::setActiveWindow(&otherWindow); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,6 +357,7 @@ TEST_F(HotkeyRecorderTest, TheAppsHotkeysAreReleasedWhileCapturingAndComeBackAft
             page.layout()->addWidget(recorder);
         }
         recorder->show();
+        QApplication::setActiveWindow(&page);
         click("Change");
         EXPECT_TRUE(desktopHotkeys.liveDefinitions().isEmpty());
         EXPECT_TRUE(container.read(hotkeyServiceProvider)->isSuspended());
