@@ -180,11 +180,10 @@ void LocalSttWorker::decodeAgainWithLearnedChannel()
     channelLearned_ = true;
     decoder_->adoptMeasuredCepstralMean();
     learnedChannel_ = decoder_->cepstralMean();
-    const std::vector<std::int16_t> audio = std::move(utteranceAudio_);
-    utteranceAudio_ = {};
     decoder_->startUtterance();
-    decoder_->process(audio);
+    decoder_->process(utteranceAudio_);
     decoder_->endUtterance();
+    utteranceAudio_ = {};
 }
 
 void LocalSttWorker::finish(quint64 dictation)

@@ -117,9 +117,18 @@ void PocketSphinxDecoder::endUtterance()
 
 static_assert(std::is_same_v<mfcc_t, float>, "the cepstral mean is handed over as floats");
 
+namespace {
+
+cmn_t *cepstralMeanOf(ps_decoder_t *decoder)
+{
+    return ps_get_feat(decoder)->cmn_struct;
+}
+
+} // namespace
+
 std::vector<float> PocketSphinxDecoder::cepstralMean() const
 {
-    cmn_t *cmn = ps_get_feat(decoder_.get())->cmn_struct;
+    cmn_t *cmn = cepstralMeanOf(decoder_.get());
     std::vector<float> mean(static_cast<std::size_t>(cmn->veclen));
     cmn_live_get(cmn, mean.data());
     return mean;
@@ -127,21 +136,21 @@ std::vector<float> PocketSphinxDecoder::cepstralMean() const
 
 void PocketSphinxDecoder::setCepstralMean(const std::vector<float> &mean)
 {
-    cmn_t *cmn = ps_get_feat(decoder_.get())->cmn_struct;
+    cmn_t *cmn = cepstralMeanOf(decoder_.get());
     if (mean.size() == static_cast<std::size_t>(cmn->veclen))
         cmn_live_set(cmn, mean.data());
 }
 
 void PocketSphinxDecoder::measureCepstralMeanAfresh()
 {
-    cmn_t *cmn = ps_get_feat(decoder_.get())->cmn_struct;
+    cmn_t *cmn = cepstralMeanOf(decoder_.get());
     std::fill_n(cmn->sum, cmn->veclen, 0.0F);
     cmn->nframe = 0;
 }
 
 void PocketSphinxDecoder::adoptMeasuredCepstralMean()
 {
-    cmn_live_update(ps_get_feat(decoder_.get())->cmn_struct);
+    cmn_live_update(cepstralMeanOf(decoder_.get()));
 }
 
 bool PocketSphinxDecoder::knows(const QString &word) const
